@@ -1,0 +1,73 @@
+// The scene on a Bullet discrete dynamics world: actors, joints, materials
+// and the fixed sub-stepping of simulate().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bullet/Convert.h"
+#include "engine/NxScene.h"
+
+class Actor;
+class Material;
+
+class Scene final : public NxScene {
+public:
+    explicit Scene(const NxSceneDesc& desc);
+    ~Scene() override;
+
+    NxActor* createActor(const NxActorDesc& desc) override;
+    void releaseActor(NxActor& actor) override;
+    NxU32 getNbActors() const override { return NxU32(actorList.size()); }
+    NxActor** getActors() override { return actorList.data(); }
+
+    NxJoint* createJoint(const NxJointDesc& desc) override;
+    void releaseJoint(NxJoint& joint) override;
+    NxU32 getNbJoints() const override { return NxU32(joints.size()); }
+
+    NxMaterial* createMaterial(const NxMaterialDesc& desc) override;
+    NxMaterial* getMaterialFromIndex(NxMaterialIndex index) override;
+
+    void setGravity(const NxVec3& g) override;
+    NxVec3 getGravity() const override { return gravity; }
+
+    void setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) override;
+    void getTiming(NxReal& maxTimestep, NxU32& maxIter, NxTimeStepMethod& method) const override;
+
+    void simulate(NxReal elapsedTime) override;
+    void flushStream() override {}
+    bool fetchResults(NxSimulationStatus status, bool block, NxU32* errorState) override;
+    bool checkResults(NxSimulationStatus status, bool block) override;
+    NxU32 getLastSubStepCount() const override { return lastSubSteps; }
+
+    // For the engine's own parts (actors, joints, materials).
+    btDiscreteDynamicsWorld& world() { return *dynamicsWorld; }
+    NxReal subStep() const { return timestep; }  // seconds per sub-step of the running simulate
+    const Material* material(NxMaterialIndex index) const;  // null when out of range
+    // Hooks run before / after every sub-step, in registration order, with
+    // the sub-step length in seconds (joints that drive bodies use them).
+    void addPreSubStepHook(std::function<void(NxReal)> hook) { preHooks.push_back(std::move(hook)); }
+    void addPostSubStepHook(std::function<void(NxReal)> hook) { postHooks.push_back(std::move(hook)); }
+
+private:
+    void runSubStep(NxReal h, NxU32 index, NxU32 count);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamicsWorld;
+
+    std::vector<std::unique_ptr<Actor>> actors;
+    std::vector<NxActor*> actorList;  // the same actors, in creation order
+    std::vector<NxJoint*> joints;     // destroyed with DestroyJoint
+    std::vector<std::unique_ptr<Material>> materials;
+    std::vector<std::function<void(NxReal)>> preHooks, postHooks;
+
+    NxVec3 gravity;
+    NxReal timestep = 1.0f / 60.0f;
+    NxU32 maxIter = 8;
+    NxTimeStepMethod method = NX_TIMESTEP_FIXED;
+    NxU32 lastSubSteps = 0;
+};

@@ -1,0 +1,107 @@
+// An actor on Bullet. A dynamic actor is one btRigidBody whose compound
+// shape holds the actor's shapes in its centre-of-mass frame; a static actor
+// is one btCollisionObject per shape. Trigger shapes are separate objects
+// without contact response.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bullet/Convert.h"
+#include "engine/NxActor.h"
+
+class Scene;
+class Shape;
+
+class Actor final : public NxActor {
+public:
+    // Use Actor::create: construction can fail on a descriptor that isValid
+    // lets through (for example a zero total mass).
+    static std::unique_ptr<Actor> create(Scene& scene, const NxActorDesc& desc);
+    ~Actor() override;
+
+    static Actor* from(NxActor* a) { return static_cast<Actor*>(a); }
+
+    // Engine-internal access.
+    btRigidBody* body() const { return rigidBody.get(); }  // null for static actors
+    // The centre-of-mass frame expressed in the actor frame: the body's world
+    // transform is actorPose * comFrame(). Identity for static actors.
+    const btTransform& comFrame() const { return comInActor; }
+    btTransform actorTransform() const;   // world pose of the actor frame
+    Scene& owner() const { return scene; }
+    // Called by the scene around each sub-step.
+    void beforeSubStep(NxReal h, NxU32 index, NxU32 count);
+    void afterSubStep(NxReal h);
+    void afterSimulate();
+
+    // NxActor
+    NxScene& getScene() const override;
+    NxU32 getNbShapes() const override { return NxU32(shapeList.size()); }
+    NxShape* const* getShapes() const override { return shapeList.data(); }
+    bool isDynamic() const override { return rigidBody != nullptr; }
+    void raiseBodyFlag(NxBodyFlag flag) override;
+    void clearBodyFlag(NxBodyFlag flag) override;
+    bool readBodyFlag(NxBodyFlag flag) const override { return (bodyFlags & flag) != 0; }
+    bool isSleeping() const override;
+    void putToSleep() override;
+    void wakeUp() override;
+    NxMat34 getGlobalPose() const override { return ToNx(actorTransform()); }
+    NxVec3 getGlobalPosition() const override { return ToNx(actorTransform().getOrigin()); }
+    NxMat33 getGlobalOrientation() const override { return ToNx(actorTransform().getBasis()); }
+    NxQuat getGlobalOrientationQuat() const override { return getGlobalOrientation().toQuat(); }
+    void setGlobalPose(const NxMat34& pose) override;
+    void setGlobalPosition(const NxVec3& position) override;
+    void setGlobalOrientation(const NxMat33& orientation) override;
+    void setGlobalOrientationQuat(const NxQuat& orientation) override;
+    void moveGlobalPose(const NxMat34& pose) override;
+    void moveGlobalPosition(const NxVec3& position) override;
+    NxReal getMass() const override { return mass; }
+    NxVec3 getMassSpaceInertiaTensor() const override { return principalInertia; }
+    NxMat34 getCMassLocalPose() const override { return ToNx(comInActor); }
+    NxVec3 getCMassGlobalPosition() const override;
+    void addForce(const NxVec3& force, NxForceMode mode, bool wakeup) override;
+    void addTorque(const NxVec3& torque, NxForceMode mode, bool wakeup) override;
+    void addForceAtPos(const NxVec3& force, const NxVec3& pos, NxForceMode mode, bool wakeup) override;
+    NxVec3 getLinearVelocity() const override;
+    NxVec3 getAngularVelocity() const override;
+    void setLinearVelocity(const NxVec3& v) override;
+    void setAngularVelocity(const NxVec3& w) override;
+    void setLinearDamping(NxReal damping) override;
+    void setAngularDamping(NxReal damping) override;
+    NxReal getLinearDamping() const override { return linearDamping; }
+    NxReal getAngularDamping() const override { return angularDamping; }
+    void setMaxAngularVelocity(NxReal maxAngVel) override { maxAngularSpeed = maxAngVel; }
+    NxReal getMaxAngularVelocity() const override { return maxAngularSpeed; }
+    void setName(const char* n) override { name = n ? n : ""; }
+    const char* getName() const override { return name.c_str(); }
+
+private:
+    explicit Actor(Scene& s) : scene(s) {}
+    bool build(const NxActorDesc& desc);
+    void placeStaticObjects(const btTransform& pose);
+    void placeTriggers();
+    void readd();  // remove from and add back to the world after a flag change
+
+    Scene& scene;
+    std::vector<std::unique_ptr<Shape>> shapes;
+    std::vector<NxShape*> shapeList;
+    std::unique_ptr<btCompoundShape> compound;   // dynamic actors
+    std::unique_ptr<btRigidBody> rigidBody;      // dynamic actors
+    std::vector<std::unique_ptr<btCollisionObject>> staticObjects;  // static actors, one per shape
+    btTransform staticPose = btTransform::getIdentity();          // static actors' pose
+    btTransform comInActor = btTransform::getIdentity();
+    NxReal mass = 0;
+    NxVec3 principalInertia;
+    NxU32 bodyFlags = 0;
+    NxReal linearDamping = 0, angularDamping = 0;
+    NxReal maxAngularSpeed = 0;
+    std::string name;
+
+    // Forces of the running simulate call, applied at every sub-step.
+    btVector3 pendingForce{0, 0, 0}, pendingTorque{0, 0, 0};
+    // Impulses to spread over the next simulate call.
+    btVector3 smoothImpulse{0, 0, 0}, smoothAngularImpulse{0, 0, 0};
+    bool hasKinematicTarget = false;
+    btTransform kinematicStart, kinematicTarget;  // actor frame poses
+};
