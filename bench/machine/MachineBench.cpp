@@ -83,7 +83,11 @@ PeerWorld* MirrorScene()
             desc.shape = PEER_SPHERE;
             desc.radius = sphere->getRadius();
         } else {
+            // The ground y = 0, the only plane the course has.
+            const NxPlane plane = shape->isPlane()->getPlane();
             desc.shape = PEER_PLANE;
+            desc.position[0] = plane.normal.x * plane.d, desc.position[1] = plane.normal.y * plane.d;
+            desc.position[2] = plane.normal.z * plane.d;
         }
         if (actor->isDynamic()) {
             desc.mass = actor->getMass();
