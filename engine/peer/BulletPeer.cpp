@@ -148,7 +148,7 @@ int PeerAddBody(PeerWorld* peer, const PeerBodyDesc& desc)
 }
 
 void PeerAddMotorHinge(PeerWorld* peer, int a, int b, const float anchor[3], const float axis[3], float targetSpeed,
-                       float maxTorque)
+                       float maxAcceleration)
 {
     btRigidBody& rbA = *peer->bodies[a].body;
     btRigidBody& rbB = *peer->bodies[b].body;
@@ -159,7 +159,7 @@ void PeerAddMotorHinge(PeerWorld* peer, int a, int b, const float anchor[3], con
     const btVector3 axisA = rbA.getWorldTransform().getBasis().transpose() * worldAxis;
     const btVector3 axisB = rbB.getWorldTransform().getBasis().transpose() * worldAxis;
     auto hinge = std::make_unique<btHingeConstraint>(rbA, rbB, pivotA, pivotB, axisA, axisB);
-    auto motor = std::make_unique<PeerFreeSpinMotor>(rbA, rbB, axisA, targetSpeed, maxTorque);
+    auto motor = std::make_unique<PeerFreeSpinMotor>(rbA, rbB, pivotA, axisA, targetSpeed, maxAcceleration);
     peer->world.addConstraint(hinge.get(), true);
     peer->world.addConstraint(motor.get(), true);
     peer->constraints.push_back(std::move(hinge));

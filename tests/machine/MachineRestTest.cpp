@@ -26,7 +26,6 @@ struct RestRecord {
     float maxPlankRise[2] = {};
     float maxPaddleSpeed[3] = {};
     int framesToReach45[3] = {-1, -1, -1};  // first frame with |w| >= 4.5 rad/s
-    float paddleSpeedAt5s[3] = {};          // |w| after 300 frames
     float paddleTurn[3] = {};               // total angle turned (rad)
     float maxOffAxisSpin[3] = {};           // largest |w| component off the hub axis (rad/s)
     float maxHubDrift[3] = {};
@@ -88,7 +87,6 @@ protected:
                 r.maxPaddleSpeed[p] = std::max(r.maxPaddleSpeed[p], speed);
                 r.maxOffAxisSpin[p] = std::max(r.maxOffAxisSpin[p], std::hypot(w.x, w.y));
                 if (r.framesToReach45[p] < 0 && speed >= 4.5f) r.framesToReach45[p] = frame;
-                if (frame == kFramesIn5s) r.paddleSpeedAt5s[p] = speed;
                 r.paddleTurn[p] += -w.z * gTimeStep;
                 const NxVec3 hubCentre = hub->getGlobalPosition();
                 r.maxHubDrift[p] = std::max(r.maxHubDrift[p], hubCentre.distance(r.start[Machine::kHub[p]]));
@@ -132,25 +130,23 @@ TEST_F(MachineAtRest, PutsTheSeesawWeightsAndThePulleyPairToSleep)
     }
 }
 
-// The motor's 500 N m drives a 5200 kg board about an axis 3 m from its
-// centre: I = m (0.2^2 + 4^2) / 12 + m 3^2 = 53 750.7 kg m^2, so the board
-// gains T / I = 0.0093 rad/s every second until the 5 rad/s cap.
-TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUnderTheMotorTorqueUpToTheCap)
+// The paddles start at rest and turn for ever about -Z, held by their
+// joints to the hubs, which do not move; the motor brings each to speed
+// within 5 s and the paddle's own cap holds it at 5 rad/s.
+TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUpToTheirCap)
 {
-    const double inertia = 5200.0 * (0.2 * 0.2 + 4.0 * 4.0) / 12 + 5200.0 * 9;
-    const double expectedAt5s = std::min(500.0 / inertia * 5.0, 5.0);
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(testing::Message() << "paddle " << p + 1);
-        EXPECT_NEAR(record->paddleSpeedAt5s[p], expectedAt5s, 0.05 * expectedAt5s);
+        EXPECT_GE(record->framesToReach45[p], 1);
+        EXPECT_LE(record->framesToReach45[p], kFramesIn5s) << "reaches 4.5 rad/s within 5 s";
         EXPECT_LE(record->maxPaddleSpeed[p], 5.0f * (1 + 1e-4f));
+        EXPECT_GE(ActorAt(Machine::kPaddle[p])->getAngularVelocity().magnitude(), 4.5f) << "still turning at 60 s";
         EXPECT_GT(record->paddleTurn[p], 0) << "turns one way, about -Z";
         EXPECT_LT(record->maxOffAxisSpin[p], 0.01f) << "turns in the X-Y plane only";
         EXPECT_LT(record->maxPivotGap[p], 0.01f) << "stays on its hub";
         EXPECT_LT(record->maxHubDrift[p], 1e-5f) << "the kinematic hub stays put";
     }
-    RecordProperty("paddle_speed_at_5s", std::to_string(record->paddleSpeedAt5s[0]));
-    RecordProperty("paddle_speed_at_60s", std::to_string(ActorAt(Machine::kPaddle[0])->getAngularVelocity().magnitude()));
-    RecordProperty("paddle_frames_to_4_5", std::to_string(record->framesToReach45[0]));
+    RecordProperty("paddle_frames_to_4_5_rad_s", record->framesToReach45[0]);
 }
 
 TEST_F(MachineAtRest, PushesEachPlankOutOfItsFulcrumOntoItWithoutLaunchingIt)
