@@ -49,8 +49,6 @@ protected:
             r.start.push_back(ActorAt(i)->getGlobalPosition());
             r.startRotation.push_back(ActorAt(i)->getGlobalOrientationQuat());
         }
-        int boxCount = 0;
-        const WorldBox* boxes = StaticBoxes(boxCount);
         std::vector<NxVec3> previous = r.start;
         for (int frame = 1; frame <= kFrames; ++frame) {
             StepFrames(1);
@@ -65,11 +63,9 @@ protected:
                 const NxVec3 c = actor->getGlobalPosition();
                 const float low = LowestPointOf(actor);
                 if (low < r.lowestPoint) r.lowestPoint = low, r.lowestActor = i;
-                for (int b = 0; b < boxCount; ++b)
-                    if (SegmentTouchesBox(boxes[b], previous[i], c))
-                        r.crossings.push_back("actor " + std::to_string(i) + " into static box " +
-                                              std::to_string(boxes[b].actor) + " at frame " +
-                                              std::to_string(frame));
+                if (int box = StaticBoxEntered(previous[i], c); box >= 0)
+                    r.crossings.push_back("actor " + std::to_string(i) + " into static box " + std::to_string(box) +
+                                          " at frame " + std::to_string(frame));
                 previous[i] = c;
             }
             for (int n = 0; n < Machine::kDominoCount; ++n)

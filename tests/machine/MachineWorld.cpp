@@ -7,6 +7,12 @@
 #include "physics/Machine.h"
 #include "physics/PhysicsGlobals.h"
 
+// The walls and chute pieces, read once the machine is built.
+struct WorldBox {
+    int actor;
+    NxMat34 pose;  // box frame in the world
+    NxVec3 halfExtents;
+};
 static std::vector<WorldBox> gStaticBoxes;
 
 // The world exactly as start-up makes it: 1/240 s sub-steps, four per
@@ -88,14 +94,8 @@ float LowestPointOf(NxActor* actor)
     return lowest;
 }
 
-const WorldBox* StaticBoxes(int& count)
-{
-    count = int(gStaticBoxes.size());
-    return gStaticBoxes.data();
-}
-
-// Slab test in the box's own frame.
-bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3& b)
+// Whether the segment from a to b touches the box: a slab test in the box's own frame.
+static bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3& b)
 {
     const NxVec3 p = box.pose.multiplyByInverseRT(a);
     const NxVec3 d = box.pose.multiplyByInverseRT(b) - p;
@@ -113,6 +113,13 @@ bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3& b)
         if (t0 > t1) return false;
     }
     return true;
+}
+
+int StaticBoxEntered(const NxVec3& a, const NxVec3& b)
+{
+    for (const WorldBox& box : gStaticBoxes)
+        if (SegmentTouchesBox(box, a, b)) return box.actor;
+    return -1;
 }
 
 float DistanceToBox(const NxVec3& point, const NxMat34& pose, const NxVec3& halfExtents)
