@@ -311,7 +311,10 @@ TEST_F(Drawing, ReleasingPendingListsAndPreparingEveryObject) {
   for (OBJ* o : {a, b})
     for (MESH* m : o->meshes) EXPECT_GE(m->listId, 1000);
   EXPECT_NE(a->meshes[0]->listId, a->meshes[1]->listId);
+  const GLuint pendingName = static_cast<GLuint>(a->meshes[0]->listId - 1000);
+  ASSERT_TRUE(glIsList(pendingName));  // reserved by glGenLists
   ReleaseDisplayLists(a);
+  EXPECT_TRUE(glIsList(pendingName));  // a pending list is not deleted
   EXPECT_EQ(a->meshes[0]->listId, -2);
   EXPECT_EQ(a->meshes[1]->listId, -2);
   DrawObject(b);
