@@ -8,9 +8,10 @@
 
 // Extracts one float from [*cursor, end) as `std::istream >> float` does in
 // the "C" locale: leading white space skipped, then the longest prefix of the
-// form [sign] digits [. digits] [e|E [sign] digits]. Returns false (value 0,
-// or +-FLT_MAX on overflow) when the stream would set failbit; *cursor moves
-// past every character the stream would have consumed.
+// form [sign] digits [. digits] [e|E [sign] digits], converted as strtof does.
+// Returns false when the stream would set failbit: with *value 0 for text that
+// is no number, +-FLT_MAX on overflow, and unchanged when only white space is
+// left. *cursor moves past every character the stream would have consumed.
 bool ExtractFloat(const char** cursor, const char* end, float* value);
 
 // atoi over [begin, end): white space skipped, optional sign, decimal digits
