@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "bullet/Convert.h"
+
 namespace {
+
+constexpr btScalar kCollisionMargin = 0.04f;  // m, Bullet's usual margin
+constexpr btScalar kMarginClamp = 0.25f;      // of the hull's inner radius
 
 bool HullOf(const std::vector<NxVec3>& points, CookedMesh& hull) {
     btConvexHullComputer computer;
@@ -61,4 +66,18 @@ bool ComputeConvexHull(const std::vector<NxVec3>& points, NxU32 maxVertices, Coo
     // Every vertex of the full hull is an extreme point of any subset that
     // holds it, so the smaller hull keeps exactly the picked vertices.
     return HullOf(FarthestPoints(hull.vertices, maxVertices), hull);
+}
+
+void ComputeCollisionHull(CookedMesh& mesh) {
+    btConvexHullComputer shrunk;
+    const btScalar shrink = shrunk.compute(&mesh.vertices[0].x, int(sizeof(NxVec3)), int(mesh.vertices.size()),
+                                           kCollisionMargin, kMarginClamp);
+    mesh.collisionPoints.clear();
+    if (shrink > 0 && shrunk.vertices.size() >= 4) {
+        for (int i = 0; i < shrunk.vertices.size(); ++i) mesh.collisionPoints.push_back(ToNx(shrunk.vertices[i]));
+        mesh.collisionMargin = shrink;
+    } else {
+        mesh.collisionPoints = mesh.vertices;
+        mesh.collisionMargin = 0;
+    }
 }

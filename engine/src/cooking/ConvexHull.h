@@ -11,3 +11,9 @@
 // vertices picked by farthest-point sampling. False when the points span no
 // volume (fewer than four hull faces).
 bool ComputeConvexHull(const std::vector<NxVec3>& points, NxU32 maxVertices, CookedMesh& hull);
+
+// Fills the mesh's collision hull: its hull with every face moved in by the
+// collision margin (0.04 m, at most a quarter of the hull's inner radius),
+// so that the shrunk hull plus the margin around it is the mesh again. A
+// hull too thin to shrink keeps its own vertices and a margin of 0.
+void ComputeCollisionHull(CookedMesh& mesh);

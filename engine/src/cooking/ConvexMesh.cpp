@@ -1,7 +1,5 @@
 #include "cooking/ConvexMesh.h"
 
-#include <LinearMath/btConvexHullComputer.h>
-
 #include <algorithm>
 
 #include "cooking/MeshLimits.h"
@@ -9,9 +7,6 @@
 
 namespace {
 
-// Bullet's usual margin (m), at most a quarter of the hull's inner radius.
-constexpr btScalar kMargin = 0.04f;
-constexpr btScalar kMarginClamp = 0.25f;
 // Below this fraction of the cube on the box diagonal the solid is flat.
 constexpr double kMinRelativeVolume = 1e-7;
 
@@ -37,21 +32,8 @@ bool SolidMassProperties(const CookedMesh& mesh, MassProperties& props) {
 
 std::unique_ptr<ConvexMesh> ConvexMesh::Create(CookedMesh mesh) {
     MassProperties props;
-    if (!SolidMassProperties(mesh, props)) return nullptr;
+    if (mesh.collisionPoints.size() < 4 || !SolidMassProperties(mesh, props)) return nullptr;
     return std::unique_ptr<ConvexMesh>(new ConvexMesh(std::move(mesh), props));
-}
-
-ConvexMesh::ConvexMesh(CookedMesh mesh, const MassProperties& props) : data(std::move(mesh)), mass(props) {
-    btConvexHullComputer shrunk;
-    const btScalar shrink = shrunk.compute(&data.vertices[0].x, int(sizeof(NxVec3)), int(data.vertices.size()),
-                                           kMargin, kMarginClamp);
-    if (shrink > 0 && shrunk.vertices.size() >= 4) {
-        collisionPoints = shrunk.vertices;
-        collisionMargin = shrink;
-    } else {
-        for (const NxVec3& v : data.vertices) collisionPoints.push_back(btVector3(v.x, v.y, v.z));
-        collisionMargin = 0;
-    }
 }
 
 bool ConvexMesh::saveToDesc(NxConvexMeshDesc& desc) const {
@@ -67,8 +49,9 @@ bool ConvexMesh::saveToDesc(NxConvexMeshDesc& desc) const {
 }
 
 btCollisionShape* ConvexMesh::createCollisionShape() const {
-    auto* shape = new btConvexHullShape(&collisionPoints[0].x(), collisionPoints.size(), sizeof(btVector3));
-    shape->setMargin(collisionMargin);
+    auto* shape = new btConvexHullShape(&data.collisionPoints[0].x, int(data.collisionPoints.size()),
+                                        int(sizeof(NxVec3)));
+    shape->setMargin(data.collisionMargin);
     shape->recalcLocalAabb();  // setMargin leaves the cached bounds as they were
     return shape;
 }

@@ -1,6 +1,7 @@
 // A cooked convex mesh: outward counter-clockwise triangles over its hull
-// vertices, the exact mass properties of the solid, and the points of its
-// collision hull. Owned by the SDK object; shapes refer to it.
+// vertices, the exact mass properties of the solid, and its collision hull
+// (the hull shrunk by the collision margin). Owned by the SDK object;
+// shapes refer to it.
 #pragma once
 
 #include <memory>
@@ -16,25 +17,21 @@ bool SolidMassProperties(const CookedMesh& mesh, MassProperties& props);
 
 class ConvexMesh final : public NxConvexMesh, public ConvexMeshSource {
 public:
-    // Null when SolidMassProperties refuses the mesh.
+    // Null when SolidMassProperties refuses the mesh or it has no collision hull.
     static std::unique_ptr<ConvexMesh> Create(CookedMesh mesh);
     ~ConvexMesh() override = default;
 
     bool saveToDesc(NxConvexMeshDesc& desc) const override;
     NxU32 getReferenceCount() const override { return NxU32(shapeReferences); }
 
-    // A btConvexHullShape over the hull shrunk by its margin, so that hull
-    // plus margin is the mesh itself and a resting mesh does not float.
+    // A btConvexHullShape over the collision hull with the collision margin
+    // around it: together they are the mesh itself, so it does not float.
     btCollisionShape* createCollisionShape() const override;
     MassProperties massProperties() const override { return mass; }
 
-    const CookedMesh& cooked() const { return data; }
-
 private:
-    ConvexMesh(CookedMesh mesh, const MassProperties& props);
+    ConvexMesh(CookedMesh mesh, const MassProperties& props) : data(std::move(mesh)), mass(props) {}
 
     CookedMesh data;
     MassProperties mass;
-    btAlignedObjectArray<btVector3> collisionPoints;  // the shrunk hull
-    btScalar collisionMargin = 0;                     // m
 };

@@ -1,12 +1,17 @@
 // The engine's cooked mesh format. All values in native (little-endian)
 // layout, dwords unless said otherwise:
-//   tag, version, vertex count V, triangle count T, header checksum
+//   tag, version, vertex count V, triangle count T, collision point count C,
+//   header checksum
 //   V points of three floats
 //   T triangles of three 32-bit vertex indices
-//   payload checksum (of the points and triangles)
+//   collision margin (float, m)
+//   C collision points of three floats
+//   payload checksum (of everything after the header checksum)
 // Checksums are 32-bit FNV-1a over the bytes. The header checksum lets a
 // reader trust the counts before it reads the arrays they announce, so a
 // damaged header never makes it read more than the stream holds.
+// Convex meshes carry their collision hull (the hull shrunk by the margin,
+// computed once when cooking); triangle meshes have C = 0 and margin 0.
 #pragma once
 
 #include <vector>
@@ -26,18 +31,21 @@ constexpr NxU32 kCookedFormatVersion = 1;
 struct CookedLimits {
     NxU32 minVertices, maxVertices;
     NxU32 minTriangles, maxTriangles;
+    NxU32 minCollisionPoints, maxCollisionPoints;
 };
 
-// A mesh as stored: points and 32-bit index triples.
+// A mesh as stored.
 struct CookedMesh {
     std::vector<NxVec3> vertices;
-    std::vector<NxU32> triangles;  // 3 per triangle
+    std::vector<NxU32> triangles;  // 3 indices per triangle
+    NxReal collisionMargin = 0;    // m, >= 0
+    std::vector<NxVec3> collisionPoints;
     NxU32 triangleCount() const { return NxU32(triangles.size() / 3); }
 };
 
 void WriteCookedMesh(NxStream& stream, NxU32 tag, const CookedMesh& mesh);
 // False, with `mesh` unspecified, unless the stream holds a mesh with this
 // tag and version whose counts lie within `limits`, whose checksums match,
-// whose points are finite and whose indices are in range. Reads the header
-// first and the arrays only when the header is sound.
+// whose numbers are finite (the margin not negative) and whose indices are
+// in range. Reads the header first and the arrays only when it is sound.
 bool ReadCookedMesh(const NxStream& stream, NxU32 tag, const CookedLimits& limits, CookedMesh& mesh);

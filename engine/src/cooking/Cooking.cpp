@@ -30,6 +30,7 @@ bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream) {
     // The same test the reader applies: a cooked mesh always reads back.
     MassProperties props;
     if (!SolidMassProperties(mesh, props)) return false;
+    ComputeCollisionHull(mesh);
     WriteCookedMesh(stream, kConvexMeshTag, mesh);
     return true;
 }

@@ -13,5 +13,9 @@ constexpr NxU32 kMaxMeshTriangles = 1u << 22;
 // Points given to the hull computation.
 constexpr NxU32 kMaxHullInputPoints = 1u << 22;
 
-constexpr CookedLimits kConvexLimits{4, kMaxConvexVertices, 4, kMaxConvexTriangles};
-constexpr CookedLimits kTriangleMeshLimits{3, kMaxMeshVertices, 1, kMaxMeshTriangles};
+// Shrinking a hull's faces can split a vertex: the collision hull has at
+// most 2F - 4 vertices for F faces.
+constexpr NxU32 kMaxCollisionPoints = 2 * kMaxConvexTriangles - 4;
+
+constexpr CookedLimits kConvexLimits{4, kMaxConvexVertices, 4, kMaxConvexTriangles, 4, kMaxCollisionPoints};
+constexpr CookedLimits kTriangleMeshLimits{3, kMaxMeshVertices, 1, kMaxMeshTriangles, 0, 0};
