@@ -1,0 +1,69 @@
+#include "app/Overlay.h"
+
+#include "render/GL.h"
+
+namespace {
+
+// One axis along the local +Z: a thin four-sided cone as the shaft, a wider
+// one as the head from z = 0.8 to 1, the letter just beyond the tip.
+void DrawAxis(const char* letter) {
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, 0.8f);
+    glutSolidCone(0.0325, 0.2, 4, 1);
+    glTranslatef(0.0f, 0.0625f, 0.225f);
+    DrawText(0, 0, 0, GLUT_BITMAP_HELVETICA_10, letter);
+    glPopMatrix();
+    glutSolidCone(0.0225, 1.0, 4, 1);
+}
+
+}  // namespace
+
+void BeginOverlay() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, kOverlayWidth, 0, kOverlayHeight);
+    glScalef(1.0f, -1.0f, 1.0f);
+    glTranslatef(0.0f, -static_cast<float>(kOverlayHeight), 0.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void EndOverlay() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void DrawText(int x, int y, int spacing, void* font, const char* text) {
+    for (const char* c = text; *c; ++c) {
+        glRasterPos2i(x, y);
+        glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+        x += glutBitmapWidth(font, static_cast<unsigned char>(*c)) + spacing;
+    }
+}
+
+void DrawAxes() {
+    glPushMatrix();
+    glColor3f(0.0f, 0.0f, 1.0f);
+    DrawAxis("Z");
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);  // local Z along world X
+    DrawAxis("X");
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glRotatef(90.0f, -1.0f, 0.0f, 0.0f);  // and now along world Y
+    DrawAxis("Y");
+    glPopMatrix();
+}
+
+void DrawGrid(int n) {
+    glBegin(GL_LINES);
+    glColor3f(0.75f, 0.75f, 0.75f);
+    for (int i = -n; i <= n; ++i) {
+        glVertex3f(static_cast<float>(i), 0.0f, static_cast<float>(-n));
+        glVertex3f(static_cast<float>(i), 0.0f, static_cast<float>(n));
+        glVertex3f(static_cast<float>(-n), 0.0f, static_cast<float>(i));
+        glVertex3f(static_cast<float>(n), 0.0f, static_cast<float>(i));
+    }
+    glEnd();
+}
