@@ -32,9 +32,8 @@ public:
     virtual NxMat33 getGlobalOrientation() const = 0;
     virtual NxMat34 getLocalPose() const = 0;
     virtual NxVec3 getLocalPosition() const = 0;
-    // True when any of the bits of `flag` is set.
+    // True when any of the bits of `flag` is set. Flags are fixed at creation.
     virtual bool getFlag(NxShapeFlag flag) const = 0;
-    virtual void setFlag(NxShapeFlag flag, bool value) = 0;
     virtual NxMaterialIndex getMaterial() const = 0;
     virtual const char* getName() const = 0;
 

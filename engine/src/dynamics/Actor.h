@@ -77,7 +77,7 @@ public:
     const char* getName() const override { return name.c_str(); }
 
 private:
-    explicit Actor(Scene& s) : scene(s) {}
+    explicit Actor(Scene& s);
     bool build(const NxActorDesc& desc);
     void placeStaticObjects(const btTransform& pose);
     void placeTriggers();

@@ -1,0 +1,32 @@
+// Scene materials. Contacts combine the two shapes' materials by averaging:
+// restitution always, static friction while the surfaces stick (tangential
+// speed below kStickSpeed), dynamic friction while they slide.
+#pragma once
+
+#include "engine/NxScene.h"
+
+class Material final : public NxMaterial {
+public:
+    Material(NxMaterialIndex index, const NxMaterialDesc& desc)
+        : idx(index), restitution(desc.restitution), staticFriction(desc.staticFriction),
+          dynamicFriction(desc.dynamicFriction) {}
+
+    NxMaterialIndex getMaterialIndex() const override { return idx; }
+    void setRestitution(NxReal r) override { restitution = r; }
+    void setStaticFriction(NxReal f) override { staticFriction = f; }
+    void setDynamicFriction(NxReal f) override { dynamicFriction = f; }
+    NxReal getRestitution() const override { return restitution; }
+    NxReal getStaticFriction() const override { return staticFriction; }
+    NxReal getDynamicFriction() const override { return dynamicFriction; }
+
+private:
+    NxMaterialIndex idx;
+    NxReal restitution, staticFriction, dynamicFriction;
+};
+
+// Tangential speed (m/s) below which a contact uses static friction.
+constexpr NxReal kStickSpeed = 0.05f;
+
+// Installs the process-wide Bullet callback that combines materials per
+// contact point. Collision objects opt in with CF_CUSTOM_MATERIAL_CALLBACK.
+void InstallMaterialCombiner();

@@ -1,0 +1,51 @@
+// Per-contact material combination. Bullet calls this for every contact
+// point it adds or refreshes, every sub-step; the wrappers give the compound
+// child (our shape) that touches.
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include "collision/Shape.h"
+#include "core/Material.h"
+#include "core/Scene.h"
+#include "dynamics/Actor.h"
+
+namespace {
+
+// The material of the shape a wrapper stands for. Triangles of a mesh come
+// as temporary child shapes without our pointer: then the object's actor's
+// first shape (a mesh actor has one shape) decides.
+const Material* MaterialOf(const btCollisionObjectWrapper* w) {
+    const Shape* shape = Shape::fromCollisionShape(w->getCollisionShape());
+    if (!shape) {
+        auto* actor = static_cast<Actor*>(w->getCollisionObject()->getUserPointer());
+        if (!actor || actor->getNbShapes() == 0) return nullptr;
+        NxShape* first = actor->getShapes()[0];
+        return actor->owner().material(first->getMaterial());
+    }
+    return shape->owner().owner().material(shape->materialIndex());
+}
+
+btVector3 VelocityAt(const btCollisionObject* o, const btVector3& p) {
+    const btRigidBody* b = btRigidBody::upcast(o);
+    if (!b) return btVector3(0, 0, 0);
+    return b->getVelocityInLocalPoint(p - b->getCenterOfMassPosition());
+}
+
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    const Material* m0 = MaterialOf(w0);
+    const Material* m1 = MaterialOf(w1);
+    if (!m0 || !m1) return false;
+    btVector3 rel = VelocityAt(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
+                    VelocityAt(w1->getCollisionObject(), cp.getPositionWorldOnB());
+    btVector3 tangential = rel - cp.m_normalWorldOnB * rel.dot(cp.m_normalWorldOnB);
+    bool sticking = tangential.length2() < kStickSpeed * kStickSpeed;
+    cp.m_combinedFriction = sticking ? 0.5f * (m0->getStaticFriction() + m1->getStaticFriction())
+                                     : 0.5f * (m0->getDynamicFriction() + m1->getDynamicFriction());
+    cp.m_combinedRestitution = 0.5f * (m0->getRestitution() + m1->getRestitution());
+    return true;
+}
+
+}  // namespace
+
+void InstallMaterialCombiner() { gContactAddedCallback = CombineMaterials; }

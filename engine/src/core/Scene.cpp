@@ -1,0 +1,155 @@
+#include "core/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Material.h"
+#include "dynamics/Actor.h"
+#include "dynamics/SleepSettings.h"
+#include "joints/CreateJoint.h"
+
+Scene::Scene(const NxSceneDesc& desc)
+    : collisionConfig(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher(std::make_unique<btCollisionDispatcher>(collisionConfig.get())),
+      broadphase(std::make_unique<btDbvtBroadphase>()),
+      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamicsWorld(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                              collisionConfig.get())),
+      gravity(desc.gravity), timestep(desc.maxTimestep), maxIter(desc.maxIter), method(desc.timeStepMethod) {
+    dynamicsWorld->setGravity(ToBt(gravity));
+    btContactSolverInfo& info = dynamicsWorld->getSolverInfo();
+    // 20 iterations hold stacks and jointed chains; 10 let a tall stack creep.
+    info.m_numIterations = 20;
+    // Penetration deeper than 1 mm is removed by moving the bodies apart
+    // (split impulse) rather than by a velocity, so an overlap at creation is
+    // resolved gently instead of launching the bodies, and bounces keep
+    // their restitution. Shallower contact is held by the velocity solver.
+    info.m_splitImpulse = true;
+    info.m_splitImpulsePenetrationThreshold = -0.001f;
+    info.m_erp2 = 0.2f;
+    gDeactivationTime = kSleepTime;  // process-wide in Bullet; every scene uses the same value
+    InstallMaterialCombiner();
+    materials.push_back(std::make_unique<Material>(0, NxMaterialDesc()));
+}
+
+Scene::~Scene() {
+    for (NxJoint* j : joints) DestroyJoint(j);
+    joints.clear();
+    actorList.clear();
+    actors.clear();  // each actor leaves the world
+}
+
+NxActor* Scene::createActor(const NxActorDesc& desc) {
+    std::unique_ptr<Actor> a = Actor::create(*this, desc);
+    if (!a) return nullptr;
+    actorList.push_back(a.get());
+    actors.push_back(std::move(a));
+    return actorList.back();
+}
+
+void Scene::releaseActor(NxActor& actor) {
+    // Joints that hold the actor go first: they refer to its body.
+    for (size_t i = joints.size(); i-- > 0;) {
+        NxActor *a = nullptr, *b = nullptr;
+        joints[i]->getActors(&a, &b);
+        if (a == &actor || b == &actor) {
+            DestroyJoint(joints[i]);
+            joints.erase(joints.begin() + long(i));
+        }
+    }
+    auto it = std::find(actorList.begin(), actorList.end(), &actor);
+    if (it == actorList.end()) return;
+    actors.erase(actors.begin() + (it - actorList.begin()));
+    actorList.erase(it);
+}
+
+NxJoint* Scene::createJoint(const NxJointDesc& desc) {
+    NxJoint* j = CreateJoint(*this, desc);
+    if (j) joints.push_back(j);
+    return j;
+}
+
+void Scene::releaseJoint(NxJoint& joint) {
+    auto it = std::find(joints.begin(), joints.end(), &joint);
+    if (it == joints.end()) return;
+    DestroyJoint(*it);
+    joints.erase(it);
+}
+
+NxMaterial* Scene::createMaterial(const NxMaterialDesc& desc) {
+    if (!desc.isValid() || materials.size() > 0xFFFF) return nullptr;
+    materials.push_back(std::make_unique<Material>(NxMaterialIndex(materials.size()), desc));
+    return materials.back().get();
+}
+
+NxMaterial* Scene::getMaterialFromIndex(NxMaterialIndex index) {
+    return index < materials.size() ? materials[index].get() : nullptr;
+}
+
+const Material* Scene::material(NxMaterialIndex index) const {
+    return index < materials.size() ? materials[index].get() : materials[0].get();
+}
+
+void Scene::setGravity(const NxVec3& g) {
+    if (!g.isFinite()) return;
+    gravity = g;
+    dynamicsWorld->setGravity(ToBt(g));
+    // Bullet updates only awake bodies; sleeping ones must learn it too.
+    for (auto& a : actors)
+        if (a->body() && !a->readBodyFlag(NX_BF_DISABLE_GRAVITY) && !a->readBodyFlag(NX_BF_KINEMATIC))
+            a->body()->setGravity(ToBt(g));
+}
+
+void Scene::setTiming(NxReal maxTimestep, NxU32 iterations, NxTimeStepMethod m) {
+    if (!NxIsFinite(maxTimestep) || maxTimestep <= 0 || iterations == 0) return;
+    timestep = maxTimestep;
+    maxIter = iterations;
+    method = m;
+}
+
+void Scene::getTiming(NxReal& maxTimestep, NxU32& iterations, NxTimeStepMethod& m) const {
+    maxTimestep = timestep;
+    iterations = maxIter;
+    m = method;
+}
+
+void Scene::simulate(NxReal elapsedTime) {
+    if (!NxIsFinite(elapsedTime) || elapsedTime <= 0) {
+        lastSubSteps = 0;
+        return;
+    }
+    NxU32 count;
+    NxReal h;
+    if (method == NX_TIMESTEP_FIXED) {
+        // Whole sub-steps of the fixed length; a step that is not a whole
+        // multiple rounds to the nearest count, at most maxIter.
+        count = NxU32(std::lround(double(elapsedTime) / double(timestep)));
+        count = std::min(count, maxIter);
+        h = timestep;
+    } else {
+        count = std::min(maxIter, std::max<NxU32>(1, NxU32(std::ceil(elapsedTime / timestep))));
+        h = elapsedTime / NxReal(count);
+    }
+    lastSubSteps = count;
+    if (count == 0) return;  // forces stay pending for the next call
+    for (NxU32 i = 0; i < count; ++i) runSubStep(h, i, count);
+    for (auto& a : actors) a->afterSimulate();
+}
+
+void Scene::runSubStep(NxReal h, NxU32 index, NxU32 count) {
+    for (auto& a : actors) a->beforeSubStep(h, index, count);
+    for (auto& hook : preHooks) hook(h);
+    // One Bullet step of exactly h: Bullet applies gravity, collides, solves,
+    // integrates, updates sleeping and clears the forces.
+    dynamicsWorld->stepSimulation(h, 0, h);
+    for (auto& a : actors) a->afterSubStep(h);
+    for (auto& hook : postHooks) hook(h);
+}
+
+// simulate() runs to completion, so the results are always ready.
+bool Scene::fetchResults(NxSimulationStatus, bool, NxU32* errorState) {
+    if (errorState) *errorState = 0;
+    return true;
+}
+
+bool Scene::checkResults(NxSimulationStatus, bool) { return true; }
