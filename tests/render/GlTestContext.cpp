@@ -5,6 +5,8 @@
 
 #include "render/GL.h"
 
+#include <GL/freeglut_ext.h>
+
 namespace {
 
 int window = 0;
@@ -12,22 +14,20 @@ int window = 0;
 }  // namespace
 
 void UseGlTestWindow(int width, int height) {
+    // One window of the demonstration's size for the whole process; tests
+    // draw into a viewport of their own size at its lower-left corner, so
+    // no resize has to reach the X server between tests.
     if (!window) {
         int argc = 1;
         char name[] = "gltest";
         char* argv[] = {name, nullptr};
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(width, height);
+        glutInitWindowSize(kGlTestWindowWidth, kGlTestWindowHeight);
         window = glutCreateWindow("gltest");
         glutDisplayFunc([] {});
-    } else if (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height) {
-        glutReshapeWindow(width, height);
-    }
-    // Let the toolkit map (or resize) the window before anything is drawn.
-    for (int i = 0; i < 20 && (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height); ++i)
         glutMainLoopEvent();
-    glutMainLoopEvent();
+    }
     glutSetWindow(window);
 
     glViewport(0, 0, width, height);

@@ -10,8 +10,13 @@
 
 #include "engine/NxPhysics.h"
 
-// Opens the process's one test window of width x height on first use and
-// makes its context current; later calls resize it. Resets the state the
+// Size of the process's one test window (pixels).
+constexpr int kGlTestWindowWidth = 1024;
+constexpr int kGlTestWindowHeight = 768;
+
+// Opens the process's one test window on first use, makes its context
+// current and sets a viewport of width x height (at most the window's size)
+// at its lower-left corner. Resets the state the
 // drawers rely on: viewport, identity matrices, black clear colour, depth
 // test on, lighting off, colour opaque white.
 void UseGlTestWindow(int width, int height);
