@@ -27,7 +27,7 @@ struct RestRecord {
     float maxPaddleSpeed[3] = {};
     int framesToReach45[3] = {-1, -1, -1};  // first frame with |w| >= 4.5 rad/s
     float paddleTurn[3] = {};               // total angle turned (rad)
-    float maxOffAxisSpin[3] = {};           // largest |w| component off the hub axis (rad/s)
+    float maxAxisTilt[3] = {};              // largest angle (rad) between the paddle's Z axis and the world's
     float maxHubDrift[3] = {};
     float maxPivotGap[3] = {};   // paddle's distance from the hub centre minus 3 m
     float lowestPoint = INFINITY;
@@ -81,7 +81,8 @@ protected:
                 const NxVec3 w = paddle->getAngularVelocity();
                 const float speed = w.magnitude();
                 r.maxPaddleSpeed[p] = std::max(r.maxPaddleSpeed[p], speed);
-                r.maxOffAxisSpin[p] = std::max(r.maxOffAxisSpin[p], std::hypot(w.x, w.y));
+                const float axisZ = std::clamp(paddle->getGlobalOrientation().getColumn(2).z, -1.0f, 1.0f);
+                r.maxAxisTilt[p] = std::max(r.maxAxisTilt[p], std::acos(axisZ));
                 if (r.framesToReach45[p] < 0 && speed >= 4.5f) r.framesToReach45[p] = frame;
                 r.paddleTurn[p] += -w.z * gTimeStep;
                 const NxVec3 hubCentre = hub->getGlobalPosition();
@@ -138,7 +139,7 @@ TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUpToTheirCap)
         EXPECT_LE(record->maxPaddleSpeed[p], 5.0f * (1 + 1e-4f));
         EXPECT_GE(ActorAt(Machine::kPaddle[p])->getAngularVelocity().magnitude(), 4.5f) << "still turning at 60 s";
         EXPECT_GT(record->paddleTurn[p], 0) << "turns one way, about -Z";
-        EXPECT_LT(record->maxOffAxisSpin[p], 0.01f) << "turns in the X-Y plane only";
+        EXPECT_LT(record->maxAxisTilt[p], 1 * float(M_PI) / 180) << "turns in the X-Y plane only";
         EXPECT_LT(record->maxPivotGap[p], 0.01f) << "stays on its hub";
         EXPECT_LT(record->maxHubDrift[p], 1e-5f) << "the kinematic hub stays put";
     }
