@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "physics/Machine.h"
 #include "physics/PhysicsGlobals.h"
+#include "physics/World.h"
 
 // The walls and chute pieces, read once the machine is built.
 struct WorldBox {
@@ -15,29 +15,10 @@ struct WorldBox {
 };
 static std::vector<WorldBox> gStaticBoxes;
 
-// The world exactly as start-up makes it: 1/240 s sub-steps, four per
-// frame, the default material at restitution 0.5 and friction 0.5, and the
-// ground plane y = 0 as the scene's first actor.
+// The world exactly as the program's start-up makes it.
 void StartMachineWorld()
 {
-    gPhysicsSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, nullptr, NxPhysicsSDKDesc(), nullptr,
-                                     "6a1f3c2e-9b4d-4e7a-8c5f-0d2b7e9a4c13");
-    NxSceneDesc sceneDesc;
-    sceneDesc.gravity = NxVec3(0, -9.8f, 0);
-    sceneDesc.simType = NX_SIMULATION_SW;
-    gScene = gPhysicsSDK->createScene(sceneDesc);
-    gScene->setTiming(gTimeStep / 4, 4, NX_TIMESTEP_FIXED);
-    NxMaterial* material = gScene->getMaterialFromIndex(0);
-    material->setRestitution(0.5f);
-    material->setStaticFriction(0.5f);
-    material->setDynamicFriction(0.5f);
-    NxPlaneShapeDesc planeDesc;
-    NxActorDesc actorDesc;
-    actorDesc.shapes.pushBack(&planeDesc);
-    gScene->createActor(actorDesc);
-
-    BuildMachine();
-
+    InitPhysics();
     gStaticBoxes.clear();
     for (int first : {Machine::kFirstWall, Machine::kChute[0], Machine::kChute[1], Machine::kChute[2]}) {
         const int count = first == Machine::kFirstWall ? Machine::kWallCount : 3;
@@ -50,8 +31,7 @@ void StartMachineWorld()
 
 void StopMachineWorld()
 {
-    if (gPhysicsSDK && gScene) gPhysicsSDK->releaseScene(*gScene);
-    if (gPhysicsSDK) NxReleasePhysicsSDK(gPhysicsSDK);
+    ReleasePhysics();
     gScene = nullptr;
     gPhysicsSDK = nullptr;
     gSelectedActor = nullptr;

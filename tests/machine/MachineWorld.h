@@ -5,7 +5,9 @@
 
 #include "engine/NxPhysics.h"
 
-// Fills gPhysicsSDK and gScene and builds the machine.
+// Start-up as the program does it (InitPhysics: engine, scene, timing,
+// default material, ground plane, machine), and a list of the course's
+// static boxes for StaticBoxEntered.
 void StartMachineWorld();
 // Releases the scene and the engine and clears the globals.
 void StopMachineWorld();
