@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace {
 
 constexpr int kFrames = 3600;
 constexpr int kFramesIn5s = 300;
+// The planks leave their fulcrums within a few frames; the weights, 0.3 m
+// above the planks' tops once out, land after about 0.25 s.
+constexpr int kPopFrames = 12;
 // Deepest a resting or sweeping body may sink into the ground: contacts
 // settle within millimetres; a body that tunnels goes far deeper.
 constexpr float kGroundTolerance = 0.05f;
@@ -24,6 +28,7 @@ struct RestRecord {
     std::vector<NxQuat> startRotation;  // and orientation
     float maxDominoTilt[Machine::kDominoCount] = {};
     float maxPlankRise[2] = {};
+    float maxPopSpeed[2] = {};  // fastest upward speed (m/s) while leaving the fulcrum, before the weight lands
     float maxPaddleSpeed[3] = {};
     int framesToReach45[3] = {-1, -1, -1};  // first frame with |w| >= 4.5 rad/s
     float paddleTurn[3] = {};               // total angle turned (rad)
@@ -72,6 +77,8 @@ protected:
                 r.maxDominoTilt[n] = std::max(r.maxDominoTilt[n], TiltOf(ActorAt(Machine::kFirstDomino + n)));
             for (int s = 0; s < 2; ++s) {
                 const int plank = Machine::kPlank[s];
+                if (frame <= kPopFrames)
+                    r.maxPopSpeed[s] = std::max(r.maxPopSpeed[s], ActorAt(plank)->getLinearVelocity().y);
                 r.maxPlankRise[s] =
                     std::max(r.maxPlankRise[s], ActorAt(plank)->getGlobalPosition().y - r.start[plank].y);
             }
@@ -144,6 +151,8 @@ TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUpToTheirCap)
         EXPECT_LT(record->maxHubDrift[p], 1e-5f) << "the kinematic hub stays put";
     }
     RecordProperty("paddle_frames_to_4_5_rad_s", record->framesToReach45[0]);
+    std::printf("paddles: 4.5 rad/s after %d frame(s); fastest %.4f rad/s; axis tilted at most %.4f rad\n",
+                record->framesToReach45[0], record->maxPaddleSpeed[0], record->maxAxisTilt[0]);
 }
 
 TEST_F(MachineAtRest, PushesEachPlankOutOfItsFulcrumOntoItWithoutLaunchingIt)
@@ -158,6 +167,10 @@ TEST_F(MachineAtRest, PushesEachPlankOutOfItsFulcrumOntoItWithoutLaunchingIt)
         EXPECT_NEAR(clearance, 1.5f, 0.03f);
         EXPECT_GT(plank->getGlobalPosition().y, fulcrum.y);
         EXPECT_LT(record->maxPlankRise[s], 1.5f);
+        // Pushed out, not thrown out: a plank thrown at 0.5 m/s would rise 1.3 cm in free flight.
+        EXPECT_LT(record->maxPopSpeed[s], 0.5f);
+        std::printf("seesaw %d: plank left its fulcrum at %.3f m/s, rose at most %.3f m, rests %.4f m from its "
+                    "fulcrum's centre\n", s + 1, record->maxPopSpeed[s], record->maxPlankRise[s], clearance);
     }
 }
 
