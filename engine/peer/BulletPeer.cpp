@@ -2,8 +2,9 @@
 // split impulse, sleeping, continuous collision, sub-step length, material
 // combination) are the engine layer's, so that a benchmark comparing the two
 // measures the layer's own overhead. Where the layer does a thing its own
-// way (four one-sub-step Bullet calls, materials per contact point, compound
-// shapes) the peer does it as a program written on Bullet would.
+// way (four one-sub-step Bullet calls per frame, materials chosen per
+// contact point, its own joint rows) the peer does it as a program written
+// on Bullet would.
 #include "peer/BulletPeer.h"
 
 #include <algorithm>
@@ -73,6 +74,8 @@ static void PostSubStep(btDynamicsWorld* dynamicsWorld, btScalar)
 
 PeerWorld* PeerCreateWorld(float gravityY, float subStep, int maxSubSteps)
 {
+    // Process-wide in Bullet. The layer's objects are untouched: its own
+    // per-point callback overwrites what these give.
     gCalculateCombinedFrictionCallback = AverageFriction;
     gCalculateCombinedRestitutionCallback = AverageRestitution;
 
