@@ -94,27 +94,26 @@ void AngularControl::getInfo2(btConstraintInfo2* info) {
         const NxJointLimitDesc& high = settings.twistRange.high;
         if (angles.twist - low.value < kLimitWindow) {
             Row row(info, r++);
-            row.angular(angles.twistAxis);
+            aboutAnchor(row, angles.twistAxis);
             row.limit(angles.twist - low.value, twistRate, low.restitution, low.hardness);
         }
         if (high.value - angles.twist < kLimitWindow) {
             Row row(info, r++);
-            row.angular(-angles.twistAxis);
+            aboutAnchor(row, -angles.twistAxis);
             row.limit(high.value - angles.twist, -twistRate, high.restitution, high.hardness);
         }
     }
     if (settings.swingLimit && !angles.swingAxis.isZero() && settings.swingCone.value - angles.swing < kLimitWindow) {
         Row row(info, r++);
-        row.angular(-angles.swingAxis);
+        aboutAnchor(row, -angles.swingAxis);
         row.limit(settings.swingCone.value - angles.swing, -relativeSpin.dot(angles.swingAxis),
                   settings.swingCone.restitution, settings.swingCone.hardness);
     }
-    const btScalar step = 1 / info->fps;
     auto spring = [&](const btVector3& axis, btScalar error, const NxSpringDesc& s) {
         Row row(info, r++);
-        row.angular(axis);
-        const btScalar K = AngularInverseMass(a, b, axis);
-        if (K > 0 && step * s.spring + s.damper > 0) row.spring(error, s.spring, s.damper, K);
+        aboutAnchor(row, axis);
+        const btScalar inertia = axisInertia(axis);
+        if (inertia > 0) row.spring(error, relativeSpin.dot(axis), s.spring, s.damper, inertia);
         else row.target(0, 0, 0);
     };
     if (settings.twistSpring)
@@ -129,13 +128,53 @@ void AngularControl::getInfo2(btConstraintInfo2* info) {
     }
     if (settings.motor) {
         Row row(info, r++);
-        row.angular(angles.twistAxis);
-        const btScalar most = settings.motorDesc.maxForce * axisInertia(angles.twistAxis) * step;
+        aboutAnchor(row, angles.twistAxis);
+        const btScalar most = settings.motorDesc.maxForce * axisInertia(angles.twistAxis) / info->fps;
         const btScalar goal = motorTarget();
         if (!settings.motorDesc.freeSpin) row.target(goal, -most, most);
         else if (goal >= 0) row.target(goal, 0, most);  // pushes up to the target, never brakes
         else row.target(goal, -most, 0);
     }
+}
+
+// The row measures the relative turning rate about `axis` through the
+// anchor, w1.axis - w0.axis, for every motion the anchor constraint allows.
+// A body turning about the anchor moves its centre too, so a row that
+// pushed on the spin alone would be undone, iteration after iteration, by
+// the anchor's own rows (a hanging body's inertia about the anchor is many
+// times its own). Each free body's part is therefore the combination of
+// spin and of its centre's motion across the arm that turns it about the
+// anchor as a whole, with weights I_own / I and m / I (I = I_own + m d^2);
+// its centre's motion is taken relative to the anchor as carried by the
+// other body, so that moving the pair together reads as no turning.
+void AngularControl::aboutAnchor(Row& row, const btVector3& axis) const {
+    const btVector3 anchor = joint.worldFrame(0).getOrigin();
+    const btRigidBody* b[2] = {&joint.body(0), &joint.body(1)};
+    btVector3 lin[2] = {btVector3(0, 0, 0), btVector3(0, 0, 0)};
+    btVector3 ang[2] = {btVector3(0, 0, 0), btVector3(0, 0, 0)};
+    for (int i = 0; i < 2; ++i) {
+        const btScalar sign = i == 1 ? 1 : -1;
+        const int other = 1 - i;
+        if (!Turns(*b[i])) {
+            ang[i] += sign * axis;
+            continue;
+        }
+        const btVector3 arm = b[i]->getCenterOfMassPosition() - anchor;
+        const btScalar whole = InertiaAbout(*b[i], axis, anchor);
+        if (whole == SIMD_INFINITY) {
+            ang[i] += sign * axis;
+            continue;
+        }
+        const btScalar mass = 1 / b[i]->getInvMass();
+        const btScalar own = whole - mass * (arm - axis * axis.dot(arm)).length2();
+        const btVector3 across = axis.cross(arm) * (mass / whole);
+        lin[i] += sign * across;
+        ang[i] += sign * (own / whole) * axis;
+        // minus the anchor's velocity as the other body carries it
+        lin[other] -= sign * across;
+        ang[other] -= sign * (anchor - b[other]->getCenterOfMassPosition()).cross(across);
+    }
+    row.jacobian(lin[0], ang[0], lin[1], ang[1]);
 }
 
 btScalar AngularControl::motorTarget() const {
