@@ -233,3 +233,31 @@ TEST(RevoluteSpring, OscillatesWithPeriod2PiSqrtIOverK) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pulley motor pulls rope 0 through at its target speed: balanced 1 kg
+// boxes, target 0.5 m/s, strength 2 m/s^2, so box 0 sinks (and box 1 rises)
+// at 2 m/s^2 until 0.25 s and at 0.5 m/s after.
+TEST(Pulley, MotorDrivesTheRopeAtItsStrengthUpToItsTarget) {
+    JointWorld w;
+    NxActor* b0 = w.box(NxVec3(-1, 5, 0), NxVec3(0.1f, 0.1f, 0.1f), 125);
+    NxActor* b1 = w.box(NxVec3(1, 5, 0), NxVec3(0.1f, 0.1f, 0.1f), 125);
+    NxPulleyJointDesc d;
+    d.actor[0] = b0;
+    d.actor[1] = b1;
+    d.pulley[0] = NxVec3(-1, 10, 0);
+    d.pulley[1] = NxVec3(1, 10, 0);
+    d.distance = 10;
+    d.flags = NX_PJF_IS_RIGID | NX_PJF_MOTOR_ENABLED;
+    d.motor = NxMotorDesc(0.5f, 2, NX_FALSE);
+    ASSERT_NE(w.scene->createJoint(d), nullptr);
+    w.step(6);  // 0.1 s
+    EXPECT_NEAR(b0->getLinearVelocity().y, -0.2f, 0.02f * 0.2f);
+    EXPECT_NEAR(b1->getLinearVelocity().y, 0.2f, 0.02f * 0.2f);
+    w.run(1);
+    EXPECT_NEAR(b0->getLinearVelocity().y, -0.5f, 0.01f * 0.5f);
+    EXPECT_NEAR(b1->getLinearVelocity().y, 0.5f, 0.01f * 0.5f);
+}
+
+}  // namespace
