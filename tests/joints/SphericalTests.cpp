@@ -59,7 +59,8 @@ TEST(SphericalJoint, TwistRangeHoldsTheSpin) {
 // back to rest along the axis, twisted by the twist spring's target 0.1 rad.
 // Without gravity. It may fall asleep as soon as it turns slower than the
 // scene's sleep threshold (0.15 rad/s), within 0.15 / 11 = 0.014 rad of the
-// targets; 0.005 rad is what it has left by then, being damped.
+// targets at most; damped at 0.22 of critical it is closer by then: 5 mrad
+// is asked.
 TEST(SphericalJoint, SpringsSettleAtTheirTargets) {
     JointWorld w(NxVec3(0, 0, 0));
     NxActor* body = w.box(kAnchor + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
