@@ -71,7 +71,7 @@ void UpdateFrameRate(int now) {
     std::snprintf(gFpsText, sizeof gFpsText, "FPS: %3.2f", gFps);
 }
 
-void DisplayCallback() {
+void DrawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     UpdateFrameRate(glutGet(GLUT_ELAPSED_TIME));
     if (gScene) StepPhysics();
@@ -84,6 +84,10 @@ void DisplayCallback() {
     glDisable(GL_LIGHTING);
 
     DrawOverlay();
+}
+
+void DisplayCallback() {
+    DrawFrame();
     glutSwapBuffers();
 }
 

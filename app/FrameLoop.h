@@ -12,8 +12,11 @@ constexpr const char* kWindowTitle = "Iniciando com a Fisica";
 void InitGL();
 // Viewport and a 60-degree perspective; a zero height is taken as 1.
 void ReshapeCallback(int width, int height);
-// One frame.
+// One frame: DrawFrame, then swap the buffers.
 void DisplayCallback();
+// Everything of a frame but the swap, into the back buffer: clear, count the
+// frame, step the scene, draw the actors, arrows and overlay.
+void DrawFrame();
 // Requests the next frame at once: frames run back to back.
 void IdleCallback();
 // Registered with atexit: releases the engine on every way out.

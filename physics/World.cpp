@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "physics/ApplicationId.h"
+#include "physics/Machine.h"
 #include "physics/PhysicsGlobals.h"
 
 namespace {
@@ -48,6 +49,8 @@ void InitPhysics() {
     NxActorDesc actorDesc;
     actorDesc.shapes.pushBack(&planeDesc);
     gScene->createActor(actorDesc);
+
+    BuildMachine();
 }
 
 void ReleasePhysics() {

@@ -1,0 +1,148 @@
+#include "DemoSession.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string TempPath(const char* stem) {
+    char path[] = "/tmp/e2e-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    close(fd);
+    return std::string(path) + "-" + stem;
+}
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        // Autorepeat far away: a held key stays one press until released.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-ardelay", "30000", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not start");
+    name_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+DemoProcess::DemoProcess(const std::string& program, const std::string& display)
+    : errPath_(TempPath("stderr")), outPath_(TempPath("stdout")) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, STDERR_FILENO);
+        dup2(out, STDOUT_FILENO);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+DemoProcess::~DemoProcess() {
+    if (!ended_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::remove(errPath_.c_str());
+    std::remove(outPath_.c_str());
+}
+
+bool DemoProcess::Running() {
+    if (ended_) return false;
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
+}
+
+std::optional<int> DemoProcess::WaitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!ended_ || !WIFEXITED(status_)) return std::nullopt;
+    return WEXITSTATUS(status_);
+}
+
+std::string DemoProcess::StandardError() const { return ReadFile(errPath_); }
+std::string DemoProcess::StandardOutput() const { return ReadFile(outPath_); }
+
+std::string Desktop::Run(const std::string& command, int* status) {
+    const std::string full = "DISPLAY=" + display_ + " " + command;
+    FILE* pipe = popen(full.c_str(), "r");
+    if (!pipe) throw std::runtime_error("popen failed");
+    std::string output;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int rc = pclose(pipe);
+    if (status) *status = rc;
+    return output;
+}
+
+std::string Desktop::FindWindow(const std::string& title, std::chrono::seconds timeout) {
+    int status = 0;
+    std::string id = Run("timeout " + std::to_string(timeout.count()) + " xdotool search --sync --onlyvisible --name '^" +
+                             title + "$' 2>/dev/null",
+                         &status);
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    const auto newline = id.find('\n');
+    if (newline != std::string::npos) id = id.substr(0, newline);
+    return status == 0 ? id : std::string();
+}
+
+bool Desktop::Xdotool(const std::string& arguments) {
+    int status = 0;
+    Run("xdotool " + arguments + " 2>&1", &status);
+    return status == 0;
+}
+
+Screenshot Desktop::Grab(const std::string& window) {
+    const std::string ppm = Run("import -window " + window + " -depth 8 ppm:- 2>/dev/null");
+    Screenshot shot;
+    std::istringstream in(ppm);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> shot.width >> shot.height >> maxValue;
+    in.get();  // the one whitespace byte before the pixels
+    if (magic != "P6" || maxValue != 255) return Screenshot();
+    shot.rgb.resize(3 * static_cast<std::size_t>(shot.width) * shot.height);
+    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
+    if (in.gcount() != static_cast<std::streamsize>(shot.rgb.size())) return Screenshot();
+    return shot;
+}
