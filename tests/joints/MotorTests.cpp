@@ -44,6 +44,23 @@ TEST_P(MotorStrength, AcceleratesAtMaxForceUpToTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Arms, MotorStrength, ::testing::Values(0.0f, 1.5f));
 
+// Between two free bodies the motor turns them against each other: two like
+// rotors on one axis (reduced inertia I / 2) gain 20 rad/s of relative spin
+// per second, each half of it, and their total spin stays zero.
+TEST(MotorStrength, TurnsTwoFreeBodiesApartKeepingTheirTotalSpin) {
+    JointWorld w(NxVec3(0, 0, 0));
+    NxActor* r0 = w.box(NxVec3(0, 0, -0.3f), NxVec3(0.5f, 0.1f, 0.1f), 500);
+    NxActor* r1 = w.box(NxVec3(0, 0, 0.3f), NxVec3(0.5f, 0.1f, 0.1f), 500);
+    ASSERT_NE(Motor(w, r0, r1, NxVec3(0, 0, 0), 10, 20, false), nullptr);
+    w.run(0.25f);
+    EXPECT_NEAR(r1->getAngularVelocity().z - r0->getAngularVelocity().z, 5, 0.02f * 5);
+    EXPECT_NEAR(r1->getAngularVelocity().z, 2.5f, 0.02f * 2.5f);
+    EXPECT_NEAR(r0->getAngularVelocity().z + r1->getAngularVelocity().z, 0, 1e-3f);
+    w.run(0.75f);
+    EXPECT_NEAR(r1->getAngularVelocity().z - r0->getAngularVelocity().z, 10, 0.01f * 10);
+    EXPECT_LT(r1->getCMassGlobalPosition().distance(NxVec3(0, 0, 0.3f)), 1e-3f) << "nothing drifts";
+}
+
 // A motor too weak for its load stalls: a 1 m arm held level by gravity
 // needs g / (1 + I_own / m) = 9.76 rad/s^2 (I_own = 0.0083 kg m^2, m = 2 kg):
 // 5 cannot lift it, 30 can.

@@ -137,44 +137,35 @@ void AngularControl::getInfo2(btConstraintInfo2* info) {
     }
 }
 
-// The row measures the relative turning rate about `axis` through the
-// anchor, w1.axis - w0.axis, for every motion the anchor constraint allows.
-// A body turning about the anchor moves its centre too, so a row that
+// The row measures the relative turning rate about `axis`, w1.axis -
+// w0.axis. Between two free bodies it is a pair of opposite spins, which
+// leaves their momentum alone. When only one side is free it turns about an
+// anchor that holds still, and its centre moves with its turn: a row that
 // pushed on the spin alone would be undone, iteration after iteration, by
 // the anchor's own rows (a hanging body's inertia about the anchor is many
-// times its own). Each free body's part is therefore the combination of
-// spin and of its centre's motion across the arm that turns it about the
-// anchor as a whole, with weights I_own / I and m / I (I = I_own + m d^2);
-// its centre's motion is taken relative to the anchor as carried by the
-// other body, so that moving the pair together reads as no turning.
+// times its own). Its part is then the combination of spin and of the
+// centre's motion across the arm that turns it about the anchor as a whole,
+// with weights I_own / I and m / I (I = I_own + m d^2); on any motion the
+// anchor allows it still reads the turning rate.
 void AngularControl::aboutAnchor(Row& row, const btVector3& axis) const {
+    const btVector3 zero(0, 0, 0);
+    const bool free0 = Turns(joint.body(0)), free1 = Turns(joint.body(1));
     const btVector3 anchor = joint.worldFrame(0).getOrigin();
-    const btRigidBody* b[2] = {&joint.body(0), &joint.body(1)};
-    btVector3 lin[2] = {btVector3(0, 0, 0), btVector3(0, 0, 0)};
-    btVector3 ang[2] = {btVector3(0, 0, 0), btVector3(0, 0, 0)};
-    for (int i = 0; i < 2; ++i) {
-        const btScalar sign = i == 1 ? 1 : -1;
-        const int other = 1 - i;
-        if (!Turns(*b[i])) {
-            ang[i] += sign * axis;
-            continue;
-        }
-        const btVector3 arm = b[i]->getCenterOfMassPosition() - anchor;
-        const btScalar whole = InertiaAbout(*b[i], axis, anchor);
-        if (whole == SIMD_INFINITY) {
-            ang[i] += sign * axis;
-            continue;
-        }
-        const btScalar mass = 1 / b[i]->getInvMass();
-        const btScalar own = whole - mass * (arm - axis * axis.dot(arm)).length2();
-        const btVector3 across = axis.cross(arm) * (mass / whole);
-        lin[i] += sign * across;
-        ang[i] += sign * (own / whole) * axis;
-        // minus the anchor's velocity as the other body carries it
-        lin[other] -= sign * across;
-        ang[other] -= sign * (anchor - b[other]->getCenterOfMassPosition()).cross(across);
+    const int i = free1 ? 1 : 0;  // the free side, if only one is
+    const btRigidBody& body = joint.body(i);
+    const btScalar whole = free0 != free1 ? InertiaAbout(body, axis, anchor) : SIMD_INFINITY;
+    if (whole == SIMD_INFINITY) {
+        row.jacobian(zero, -axis, zero, axis);
+        return;
     }
-    row.jacobian(lin[0], ang[0], lin[1], ang[1]);
+    const btScalar sign = i == 1 ? 1 : -1;
+    const btVector3 arm = body.getCenterOfMassPosition() - anchor;
+    const btScalar mass = 1 / body.getInvMass();
+    const btScalar own = whole - mass * (arm - axis * axis.dot(arm)).length2();
+    const btVector3 lin = sign * axis.cross(arm) * (mass / whole);
+    const btVector3 ang = sign * axis * (own / whole);
+    if (i == 1) row.jacobian(zero, -axis, lin, ang);
+    else row.jacobian(lin, ang, zero, axis);
 }
 
 btScalar AngularControl::motorTarget() const {
