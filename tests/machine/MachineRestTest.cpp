@@ -132,13 +132,13 @@ TEST_F(MachineAtRest, PutsTheSeesawWeightsAndThePulleyPairToSleep)
     }
 }
 
-// The motor's 500 N m drives a 5200 kg board about an axis 3 m from its
-// centre: I = m (0.2^2 + 4^2) / 12 + m 3^2 = 53 750.7 kg m^2, so the board
-// gains T / I = 0.0093 rad/s every second until the 5 rad/s cap.
+// The motor's maxForce of 500 is the largest angular acceleration it gives
+// (rad/s^2; the engine scales it by the board's inertia about the hub axis,
+// I = m (0.2^2 + 4^2) / 12 + m 3^2 = 53 750.7 kg m^2), so the board is at
+// its 5 rad/s cap after a hundredth of a second and stays there.
 TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUnderTheMotorTorqueUpToTheCap)
 {
-    const double inertia = 5200.0 * (0.2 * 0.2 + 4.0 * 4.0) / 12 + 5200.0 * 9;
-    const double expectedAt5s = std::min(500.0 / inertia * 5.0, 5.0);
+    const double expectedAt5s = std::min(500.0 * 5.0, 5.0);
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(testing::Message() << "paddle " << p + 1);
         EXPECT_NEAR(record->paddleSpeedAt5s[p], expectedAt5s, 0.05 * expectedAt5s);
