@@ -1,7 +1,9 @@
 // The peer world. Settings that decide the cost of a step (solver iterations,
-// split impulse, sleeping, sub-stepping, material combination) are kept
-// equal to the engine layer's scene, so that a benchmark comparing the two
-// measures the layer's own overhead and nothing else.
+// split impulse, sleeping, continuous collision, sub-step length, material
+// combination) are the engine layer's, so that a benchmark comparing the two
+// measures the layer's own overhead. Where the layer does a thing its own
+// way (four one-sub-step Bullet calls, materials per contact point, compound
+// shapes) the peer does it as a program written on Bullet would.
 #include "peer/BulletPeer.h"
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "PeerConstraints.h"
+#include "dynamics/SleepSettings.h"
 
 namespace {
 
@@ -78,11 +81,12 @@ PeerWorld* PeerCreateWorld(float gravityY, float subStep, int maxSubSteps)
     peer->world.setGravity(btVector3(0, gravityY, 0));
     peer->world.setLatencyMotionStateInterpolation(false);
     btContactSolverInfo& info = peer->world.getSolverInfo();
-    info.m_numIterations = 10;
+    // As engine/src/core/Scene.cpp sets them.
+    info.m_numIterations = 20;
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = -0.001f;
     info.m_erp2 = 0.2f;
-    info.m_restitutionVelocityThreshold = 0.2f;
+    gDeactivationTime = kSleepTime;
     peer->world.setInternalTickCallback(PostSubStep, peer, false);
     return peer;
 }
@@ -119,7 +123,16 @@ int PeerAddBody(PeerWorld* peer, const PeerBodyDesc& desc)
     info.m_restitution = kRestitution;
     info.m_angularDamping = 1 - std::exp(-desc.angularDamping);  // per second, as Bullet applies it
     b.body = std::make_unique<btRigidBody>(info);
+    b.body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
     b.maxAngularSpeed = desc.maxAngularSpeed;
+    if (dynamic) {
+        // Continuous collision for motion beyond half the thinnest extent per sub-step, as the layer does.
+        btVector3 lo, hi;
+        b.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btScalar thickness = (hi - lo)[(hi - lo).minAxis()];
+        b.body->setCcdMotionThreshold(0.5f * thickness);
+        b.body->setCcdSweptSphereRadius(0.4f * thickness);
+    }
 
     if (desc.kinematic) {
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -1,7 +1,22 @@
-// Placeholder until mesh cooking lands: no stream holds a mesh yet.
+// Meshes read back from cooked streams; every count and index is checked
+// before anything is built.
 #include "cooking/MeshCreation.h"
 
-NxConvexMesh* ReadConvexMesh(const NxStream&) { return nullptr; }
-NxTriangleMesh* ReadTriangleMesh(const NxStream&) { return nullptr; }
-void DestroyConvexMesh(NxConvexMesh*) {}
-void DestroyTriangleMesh(NxTriangleMesh*) {}
+#include "cooking/ConvexMesh.h"
+#include "cooking/MeshLimits.h"
+#include "cooking/TriangleMesh.h"
+
+NxConvexMesh* ReadConvexMesh(const NxStream& stream) {
+    CookedMesh mesh;
+    if (!ReadCookedMesh(stream, kConvexMeshTag, kConvexLimits, mesh)) return nullptr;
+    return ConvexMesh::Create(std::move(mesh)).release();
+}
+
+NxTriangleMesh* ReadTriangleMesh(const NxStream& stream) {
+    CookedMesh mesh;
+    if (!ReadCookedMesh(stream, kTriangleMeshTag, kTriangleMeshLimits, mesh)) return nullptr;
+    return new TriangleMesh(std::move(mesh));
+}
+
+void DestroyConvexMesh(NxConvexMesh* mesh) { delete static_cast<ConvexMesh*>(mesh); }
+void DestroyTriangleMesh(NxTriangleMesh* mesh) { delete static_cast<TriangleMesh*>(mesh); }

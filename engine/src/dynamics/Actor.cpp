@@ -21,6 +21,15 @@ btMatrix3x3 WorldInertia(const btRigidBody& b) {
     return r.scaled(diag) * r.transpose();
 }
 
+bool IsIdentity(const btTransform& t) {
+    const btScalar eps = btScalar(1e-6);
+    if (t.getOrigin().length2() > eps * eps) return false;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::fabs(t.getBasis()[r][c] - (r == c ? 1 : 0)) > eps) return false;
+    return true;
+}
+
 }  // namespace
 
 Actor::Actor(Scene& s) : scene(s) {}
@@ -88,19 +97,31 @@ bool Actor::build(const NxActorDesc& desc) {
     principalInertia = ToNx(bm.inertia);
     comInActor = bm.principal;
 
-    compound = std::make_unique<btCompoundShape>();
     const btTransform toCom = comInActor.inverse();
     btScalar thickness = BT_LARGE_FLOAT;
+    std::vector<std::pair<btTransform, btCollisionShape*>> children;  // in the centre-of-mass frame
     for (auto& s : shapes) {
         if (!s->collides()) continue;
-        compound->addChildShape(toCom * ToBt(s->localPose()), s->collisionShape());
+        children.emplace_back(toCom * ToBt(s->localPose()), s->collisionShape());
         btVector3 lo, hi;
         s->collisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 extent = hi - lo;
         thickness = std::min(thickness, extent[extent.minAxis()]);
     }
+    // A lone shape whose frame is the centre-of-mass frame (a box or a sphere
+    // at the actor's origin) is the body's shape itself. Inside a compound
+    // every contact would go through Bullet's compound algorithms, which cost
+    // several times the direct box and sphere tests.
+    btCollisionShape* bodyShape;
+    if (children.size() == 1 && IsIdentity(children[0].first)) {
+        bodyShape = children[0].second;
+    } else {
+        compound = std::make_unique<btCompoundShape>();
+        for (auto& [childPose, childShape] : children) compound->addChildShape(childPose, childShape);
+        bodyShape = compound.get();
+    }
 
-    btRigidBody::btRigidBodyConstructionInfo info(btScalar(bm.mass), nullptr, compound.get(), bm.inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(btScalar(bm.mass), nullptr, bodyShape, bm.inertia);
     info.m_startWorldTransform = pose * comInActor;
     rigidBody = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *rigidBody;

@@ -1,6 +1,7 @@
 // An actor on Bullet. A dynamic actor is one btRigidBody whose compound
-// shape holds the actor's shapes in its centre-of-mass frame; a static actor
-// is one btCollisionObject per shape. Trigger shapes are separate objects
+// shape holds the actor's shapes in its centre-of-mass frame (a lone shape
+// centred on that frame is the body's shape itself); a static actor is one
+// btCollisionObject per shape. Trigger shapes are separate objects
 // without contact response.
 #pragma once
 
@@ -86,7 +87,7 @@ private:
     Scene& scene;
     std::vector<std::unique_ptr<Shape>> shapes;
     std::vector<NxShape*> shapeList;
-    std::unique_ptr<btCompoundShape> compound;   // dynamic actors
+    std::unique_ptr<btCompoundShape> compound;   // dynamic actors not made of one centred shape
     std::unique_ptr<btRigidBody> rigidBody;      // dynamic actors
     std::vector<std::unique_ptr<btCollisionObject>> staticObjects;  // static actors, one per shape
     btTransform staticPose = btTransform::getIdentity();          // static actors' pose

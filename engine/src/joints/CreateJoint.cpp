@@ -1,28 +1,36 @@
-// Placeholder until the joints land: descriptors keep their defaults and no
-// joint can be created.
 #include "joints/CreateJoint.h"
 
-NxJoint* CreateJoint(Scene&, const NxJointDesc&) { return nullptr; }
-void DestroyJoint(NxJoint*) {}
+#include "dynamics/Actor.h"
+#include "joints/JointKinds.h"
 
-void NxJointDesc::setToDefault() {
-    actor[0] = actor[1] = nullptr;
-    for (int i = 0; i < 2; ++i) {
-        localNormal[i].set(1, 0, 0);
-        localAxis[i].set(0, 0, 1);
-        localAnchor[i].zero();
-    }
-    maxForce = maxTorque = NX_MAX_REAL;
-    name = nullptr;
-    userData = nullptr;
-    jointFlags = NX_JF_VISUALIZATION;
+namespace {
+
+bool InScene(const Scene& scene, const NxActor* actor) {
+    return !actor || &actor->getScene() == static_cast<const NxScene*>(&scene);
 }
-bool NxJointDesc::isValid() const { return false; }
-void NxJointDesc::setGlobalAnchor(const NxVec3&) {}
-void NxJointDesc::setGlobalAxis(const NxVec3&) {}
-void NxRevoluteJointDesc::setToDefault() { NxJointDesc::setToDefault(); flags = 0; }
-bool NxRevoluteJointDesc::isValid() const { return false; }
-void NxSphericalJointDesc::setToDefault() { NxJointDesc::setToDefault(); flags = 0; }
-bool NxSphericalJointDesc::isValid() const { return false; }
-void NxPulleyJointDesc::setToDefault() { NxJointDesc::setToDefault(); flags = 0; }
-bool NxPulleyJointDesc::isValid() const { return false; }
+
+template <class D>
+const D& As(const NxJointDesc& d) {
+    return static_cast<const D&>(d);
+}
+
+}  // namespace
+
+NxJoint* CreateJoint(Scene& scene, const NxJointDesc& desc) {
+    if (!desc.isValid() || !InScene(scene, desc.actor[0]) || !InScene(scene, desc.actor[1])) return nullptr;
+    std::unique_ptr<Joint> joint;
+    switch (desc.getType()) {
+    case NX_JOINT_FIXED: joint = MakeFixedJoint(scene, As<NxFixedJointDesc>(desc)); break;
+    case NX_JOINT_REVOLUTE: joint = MakeRevoluteJoint(scene, As<NxRevoluteJointDesc>(desc)); break;
+    case NX_JOINT_SPHERICAL: joint = MakeSphericalJoint(scene, As<NxSphericalJointDesc>(desc)); break;
+    case NX_JOINT_PRISMATIC: joint = MakePrismaticJoint(scene, As<NxPrismaticJointDesc>(desc)); break;
+    case NX_JOINT_CYLINDRICAL: joint = MakeCylindricalJoint(scene, As<NxCylindricalJointDesc>(desc)); break;
+    case NX_JOINT_POINT_ON_LINE: joint = MakePointOnLineJoint(scene, As<NxPointOnLineJointDesc>(desc)); break;
+    case NX_JOINT_POINT_IN_PLANE: joint = MakePointInPlaneJoint(scene, As<NxPointInPlaneJointDesc>(desc)); break;
+    case NX_JOINT_PULLEY: joint = MakePulleyJoint(scene, As<NxPulleyJointDesc>(desc)); break;
+    default: break;  // distance and six-degree joints are not offered
+    }
+    return joint.release();
+}
+
+void DestroyJoint(NxJoint* joint) { delete static_cast<Joint*>(joint); }

@@ -1,0 +1,161 @@
+// What one frame of the machine costs through the engine layer, and what
+// the same scene costs built straight on Bullet (the peer): same bodies,
+// shapes, masses, material, sleep settings, joints, solver and sub-steps.
+// The layer's goal is to add at most 10 % to the peer's time.
+//
+// Each measurement runs 600 frames (10 s of simulated time) from start-up,
+// so it covers the machine waking, settling and running.
+#include <benchmark/benchmark.h>
+
+#include "engine/NxPhysics.h"
+#include "peer/BulletPeer.h"
+#include "physics/ActorFactories.h"
+#include "physics/PhysicsGlobals.h"
+#include "physics/World.h"
+
+namespace {
+
+constexpr int kFrames = 600;
+// Indices in the scene's actor list (ground plane first, then the machine).
+constexpr int kHub[3] = {75, 77, 79};
+constexpr int kBoxA = 55, kBoxB = 56;
+
+// Thrown spheres as the space bar makes them (radius 0.45 m, 2 kg, pushed
+// with (500, 500, 0) N for one frame), started on a lattice of 1 m cells
+// above the course so that none starts inside another: 20 along X, 10 along
+// Z, layer upon layer from y = 12 m.
+NxVec3 SphereStart(int n)
+{
+    const int layer = n / 200, cell = n % 200;
+    return NxVec3(-7.0f + float(cell % 20), 12.0f + float(layer), -0.5f + float(cell / 20));
+}
+
+const NxVec3 kThrowForce(500, 500, 0);
+
+void ThrowSpheres(int count)
+{
+    for (int n = 0; n < count; ++n) {
+        NxActor* sphere = CreateSphereWithMass(SphereStart(n), 0.45f, 2.0f);
+        sphere->addForce(kThrowForce, NX_FORCE, true);
+    }
+}
+
+void StepLayer()
+{
+    gScene->simulate(gTimeStep);
+    gScene->flushStream();
+    while (!gScene->fetchResults(NX_RIGID_BODY_FINISHED, false)) {
+    }
+}
+
+int AwakeActors()
+{
+    int awake = 0;
+    for (NxU32 i = 0; i < gScene->getNbActors(); ++i) {
+        NxActor* actor = gScene->getActors()[i];
+        awake += actor->isDynamic() && !actor->isSleeping();
+    }
+    return awake;
+}
+
+// The peer copy of the scene as it stands: one body per actor, read back
+// through the layer's interface, and the machine's four joints.
+PeerWorld* MirrorScene()
+{
+    NxReal subStep;
+    NxU32 maxSubSteps;
+    NxTimeStepMethod method;
+    gScene->getTiming(subStep, maxSubSteps, method);
+    PeerWorld* peer = PeerCreateWorld(gScene->getGravity().y, subStep, int(maxSubSteps));
+    for (NxU32 i = 0; i < gScene->getNbActors(); ++i) {
+        NxActor* actor = gScene->getActors()[i];
+        NxShape* shape = actor->getShapes()[0];
+        PeerBodyDesc desc;
+        const NxVec3 p = shape->getGlobalPosition();
+        const NxQuat q = actor->getGlobalOrientationQuat();
+        desc.position[0] = p.x, desc.position[1] = p.y, desc.position[2] = p.z;
+        desc.rotation[0] = q.x, desc.rotation[1] = q.y, desc.rotation[2] = q.z, desc.rotation[3] = q.w;
+        if (NxBoxShape* box = shape->isBox()) {
+            const NxVec3 e = box->getDimensions();
+            desc.shape = PEER_BOX;
+            desc.halfExtents[0] = e.x, desc.halfExtents[1] = e.y, desc.halfExtents[2] = e.z;
+        } else if (NxSphereShape* sphere = shape->isSphere()) {
+            desc.shape = PEER_SPHERE;
+            desc.radius = sphere->getRadius();
+        } else {
+            // The ground y = 0, the only plane the course has.
+            const NxPlane plane = shape->isPlane()->getPlane();
+            desc.shape = PEER_PLANE;
+            desc.position[0] = plane.normal.x * plane.d, desc.position[1] = plane.normal.y * plane.d;
+            desc.position[2] = plane.normal.z * plane.d;
+        }
+        if (actor->isDynamic()) {
+            desc.mass = actor->getMass();
+            desc.kinematic = actor->readBodyFlag(NX_BF_KINEMATIC);
+            desc.gravity = !actor->readBodyFlag(NX_BF_DISABLE_GRAVITY);
+            desc.angularDamping = actor->getAngularDamping();
+            desc.maxAngularSpeed = actor->getMaxAngularVelocity() > 0 ? actor->getMaxAngularVelocity() : 0;
+            desc.asleep = actor->isSleeping();
+        }
+        PeerAddBody(peer, desc);
+    }
+    for (int hub : kHub) {
+        const NxVec3 c = gScene->getActors()[hub]->getGlobalPosition();
+        const float anchor[3] = {c.x, c.y, c.z}, axis[3] = {0, 0, -1};
+        PeerAddMotorHinge(peer, hub, hub + 1, anchor, axis, 1000, 500);
+    }
+    const float localAnchor[3] = {0, 2, 0}, pulleyA[3] = {-6, 30, 8}, pulleyB[3] = {-10, 30, 8};
+    PeerAddPulley(peer, kBoxA, kBoxB, localAnchor, pulleyA, pulleyB, 38, 1);
+    return peer;
+}
+
+void ThrowSpheresInPeer(PeerWorld* peer, int count)
+{
+    const float force[3] = {kThrowForce.x, kThrowForce.y, kThrowForce.z};
+    for (int n = 0; n < count; ++n) PeerAddForce(peer, PeerBodyCount(peer) - count + n, force);
+}
+
+void Layer(benchmark::State& state)
+{
+    InitPhysics();
+    ThrowSpheres(int(state.range(0)));
+    for (auto _ : state) StepLayer();
+    state.counters["actors"] = double(gScene->getNbActors());
+    state.counters["awake_at_end"] = double(AwakeActors());
+    ReleasePhysics();
+}
+
+// The peer is built from the layer's start-up scene (spheres included), so
+// both start from the very same bodies.
+void Peer(benchmark::State& state)
+{
+    InitPhysics();
+    const int spheres = int(state.range(0));
+    ThrowSpheres(spheres);
+    PeerWorld* peer = MirrorScene();
+    ThrowSpheresInPeer(peer, spheres);
+    ReleasePhysics();
+    for (auto _ : state) PeerSimulate(peer, gTimeStep);
+    int awake = 0;
+    for (int i = 0; i < PeerBodyCount(peer); ++i) awake += !PeerIsSleeping(peer, i);
+    state.counters["actors"] = double(PeerBodyCount(peer));
+    state.counters["awake_at_end"] = double(awake);
+    PeerReleaseWorld(peer);
+}
+
+}  // namespace
+
+// The layer and the peer alternate for each number of thrown spheres, so
+// that each pair runs under the same machine load.
+int main(int argc, char** argv)
+{
+    for (int spheres : {0, 500, 2000}) {
+        for (auto* b : {benchmark::RegisterBenchmark("Machine/Layer", Layer),
+                        benchmark::RegisterBenchmark("Machine/Bullet", Peer)})
+            b->Arg(spheres)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

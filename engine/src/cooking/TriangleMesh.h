@@ -1,0 +1,28 @@
+// A cooked triangle mesh: static collision geometry. Its bounding-volume
+// tree is built once, when the mesh is read, and shared by every shape that
+// uses the mesh. Owned by the SDK object; shapes refer to it.
+#pragma once
+
+#include <memory>
+
+#include "collision/MeshShapeSource.h"
+#include "cooking/CookedFormat.h"
+#include "engine/NxMesh.h"
+
+class TriangleMesh final : public NxTriangleMesh, public TriangleMeshSource {
+public:
+    explicit TriangleMesh(CookedMesh mesh);
+    ~TriangleMesh() override;
+
+    bool saveToDesc(NxTriangleMeshDesc& desc) const override;
+    NxU32 getReferenceCount() const override { return NxU32(shapeReferences); }
+    // A btBvhTriangleMeshShape over the mesh's arrays and its shared tree.
+    btCollisionShape* createCollisionShape() const override;
+
+    const CookedMesh& cooked() const { return data; }
+
+private:
+    CookedMesh data;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;  // views of data
+    std::unique_ptr<btBvhTriangleMeshShape> treeOwner;   // builds and owns the tree
+};

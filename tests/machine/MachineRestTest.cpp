@@ -1,0 +1,178 @@
+// The machine left alone for 60 s of simulated time (3600 frames): nothing
+// but gravity, the initial overlaps and the paddles' motors act. One run is
+// recorded once and the cases below read the record and the final scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "MachineWorld.h"
+#include "physics/PhysicsGlobals.h"
+
+namespace {
+
+constexpr int kFrames = 3600;
+constexpr int kFramesIn5s = 300;
+// Deepest a resting or sweeping body may sink into the ground: contacts
+// settle within millimetres; a body that tunnels goes far deeper.
+constexpr float kGroundTolerance = 0.05f;
+
+struct RestRecord {
+    std::vector<NxVec3> start;          // every actor's centre before the first frame
+    std::vector<NxQuat> startRotation;  // and orientation
+    float maxDominoTilt[Machine::kDominoCount] = {};
+    float maxPlankRise[2] = {};
+    float maxPaddleSpeed[3] = {};
+    int framesToReach45[3] = {-1, -1, -1};  // first frame with |w| >= 4.5 rad/s
+    float paddleSpeedAt5s[3] = {};          // |w| after 300 frames
+    float paddleTurn[3] = {};               // total angle turned (rad)
+    float maxOffAxisSpin[3] = {};           // largest |w| component off the hub axis (rad/s)
+    float maxHubDrift[3] = {};
+    float maxPivotGap[3] = {};   // paddle's distance from the hub centre minus 3 m
+    float lowestPoint = INFINITY;
+    int lowestActor = -1;
+    int nanFrames = 0;
+    std::vector<std::string> crossings;  // dynamic centres that entered a static box
+};
+
+class MachineAtRest : public testing::Test {
+protected:
+    static RestRecord* record;
+
+    static void SetUpTestSuite()
+    {
+        StartMachineWorld();
+        record = new RestRecord;
+        RestRecord& r = *record;
+        for (int i = 0; i < Machine::kActorCount; ++i) {
+            r.start.push_back(ActorAt(i)->getGlobalPosition());
+            r.startRotation.push_back(ActorAt(i)->getGlobalOrientationQuat());
+        }
+        int boxCount = 0;
+        const WorldBox* boxes = StaticBoxes(boxCount);
+        std::vector<NxVec3> previous = r.start;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            StepFrames(1);
+            for (int i = 0; i < Machine::kActorCount; ++i) {
+                NxActor* actor = ActorAt(i);
+                if (!actor->isDynamic()) continue;
+                const NxVec3 v = actor->getLinearVelocity(), w = actor->getAngularVelocity();
+                if (!v.isFinite() || !w.isFinite()) {
+                    ++r.nanFrames;
+                    break;
+                }
+                const NxVec3 c = actor->getGlobalPosition();
+                const float low = LowestPointOf(actor);
+                if (low < r.lowestPoint) r.lowestPoint = low, r.lowestActor = i;
+                for (int b = 0; b < boxCount; ++b)
+                    if (SegmentTouchesBox(boxes[b], previous[i], c))
+                        r.crossings.push_back("actor " + std::to_string(i) + " into static box " +
+                                              std::to_string(boxes[b].actor) + " at frame " +
+                                              std::to_string(frame));
+                previous[i] = c;
+            }
+            for (int n = 0; n < Machine::kDominoCount; ++n)
+                r.maxDominoTilt[n] = std::max(r.maxDominoTilt[n], TiltOf(ActorAt(Machine::kFirstDomino + n)));
+            for (int s = 0; s < 2; ++s) {
+                const int plank = Machine::kPlank[s];
+                r.maxPlankRise[s] =
+                    std::max(r.maxPlankRise[s], ActorAt(plank)->getGlobalPosition().y - r.start[plank].y);
+            }
+            for (int p = 0; p < 3; ++p) {
+                NxActor* hub = ActorAt(Machine::kHub[p]);
+                NxActor* paddle = ActorAt(Machine::kPaddle[p]);
+                const NxVec3 w = paddle->getAngularVelocity();
+                const float speed = w.magnitude();
+                r.maxPaddleSpeed[p] = std::max(r.maxPaddleSpeed[p], speed);
+                r.maxOffAxisSpin[p] = std::max(r.maxOffAxisSpin[p], std::hypot(w.x, w.y));
+                if (r.framesToReach45[p] < 0 && speed >= 4.5f) r.framesToReach45[p] = frame;
+                if (frame == kFramesIn5s) r.paddleSpeedAt5s[p] = speed;
+                r.paddleTurn[p] += -w.z * gTimeStep;
+                const NxVec3 hubCentre = hub->getGlobalPosition();
+                r.maxHubDrift[p] = std::max(r.maxHubDrift[p], hubCentre.distance(r.start[Machine::kHub[p]]));
+                const float gap = std::fabs(paddle->getCMassGlobalPosition().distance(hubCentre) - 3);
+                r.maxPivotGap[p] = std::max(r.maxPivotGap[p], gap);
+            }
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        StopMachineWorld();
+        delete record;
+        record = nullptr;
+    }
+};
+
+RestRecord* MachineAtRest::record = nullptr;
+
+TEST_F(MachineAtRest, KeepsEveryVelocityFinite) { EXPECT_EQ(record->nanFrames, 0); }
+
+TEST_F(MachineAtRest, LetsNoDominoFallAndPutsThemAllToSleep)
+{
+    for (int n = 0; n < Machine::kDominoCount; ++n) {
+        const int i = Machine::kFirstDomino + n;
+        NxActor* domino = ActorAt(i);
+        SCOPED_TRACE(testing::Message() << "domino " << n);
+        // A domino that starts to topple passes a few degrees for good.
+        EXPECT_LT(record->maxDominoTilt[n], 2 * float(M_PI) / 180);
+        EXPECT_LT(domino->getGlobalPosition().distance(record->start[i]), 0.02f);
+        EXPECT_TRUE(domino->isSleeping());
+    }
+}
+
+TEST_F(MachineAtRest, PutsTheSeesawWeightsAndThePulleyPairToSleep)
+{
+    for (int s = 0; s < 2; ++s) EXPECT_TRUE(ActorAt(Machine::kWeight[s])->isSleeping()) << "weight " << s + 1;
+    for (int i : {Machine::kBoxA, Machine::kBoxB}) {
+        EXPECT_TRUE(ActorAt(i)->isSleeping()) << "pulley box " << i;
+        // Nothing touches them, so they hang where they were built.
+        EXPECT_LT(ActorAt(i)->getGlobalPosition().distance(record->start[i]), 1e-4f);
+    }
+}
+
+// The motor's 500 N m drives a 5200 kg board about an axis 3 m from its
+// centre: I = m (0.2^2 + 4^2) / 12 + m 3^2 = 53 750.7 kg m^2, so the board
+// gains T / I = 0.0093 rad/s every second until the 5 rad/s cap.
+TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUnderTheMotorTorqueUpToTheCap)
+{
+    const double inertia = 5200.0 * (0.2 * 0.2 + 4.0 * 4.0) / 12 + 5200.0 * 9;
+    const double expectedAt5s = std::min(500.0 / inertia * 5.0, 5.0);
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(testing::Message() << "paddle " << p + 1);
+        EXPECT_NEAR(record->paddleSpeedAt5s[p], expectedAt5s, 0.05 * expectedAt5s);
+        EXPECT_LE(record->maxPaddleSpeed[p], 5.0f * (1 + 1e-4f));
+        EXPECT_GT(record->paddleTurn[p], 0) << "turns one way, about -Z";
+        EXPECT_LT(record->maxOffAxisSpin[p], 0.01f) << "turns in the X-Y plane only";
+        EXPECT_LT(record->maxPivotGap[p], 0.01f) << "stays on its hub";
+        EXPECT_LT(record->maxHubDrift[p], 1e-5f) << "the kinematic hub stays put";
+    }
+    RecordProperty("paddle_speed_at_5s", std::to_string(record->paddleSpeedAt5s[0]));
+    RecordProperty("paddle_speed_at_60s", std::to_string(ActorAt(Machine::kPaddle[0])->getAngularVelocity().magnitude()));
+    RecordProperty("paddle_frames_to_4_5", std::to_string(record->framesToReach45[0]));
+}
+
+TEST_F(MachineAtRest, PushesEachPlankOutOfItsFulcrumOntoItWithoutLaunchingIt)
+{
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(testing::Message() << "seesaw " << s + 1);
+        NxActor* plank = ActorAt(Machine::kPlank[s]);
+        const NxVec3 fulcrum = ActorAt(Machine::kFulcrum[s])->getGlobalPosition();
+        NxShape* shape = plank->getShapes()[0];
+        const float clearance = DistanceToBox(fulcrum, shape->getGlobalPose(), shape->isBox()->getDimensions());
+        // Resting on the sphere: its surface touches the plank's underside.
+        EXPECT_NEAR(clearance, 1.5f, 0.03f);
+        EXPECT_GT(plank->getGlobalPosition().y, fulcrum.y);
+        EXPECT_LT(record->maxPlankRise[s], 1.5f);
+    }
+}
+
+TEST_F(MachineAtRest, LetsNothingPassThroughTheGroundAWallOrAChute)
+{
+    EXPECT_GT(record->lowestPoint, -kGroundTolerance) << "actor " << record->lowestActor;
+    EXPECT_TRUE(record->crossings.empty()) << record->crossings.size() << " crossings, first: "
+                                           << (record->crossings.empty() ? "" : record->crossings.front());
+}
+
+}  // namespace

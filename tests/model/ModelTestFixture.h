@@ -1,0 +1,36 @@
+// Every model test starts in a fresh scratch directory with empty registries
+// and leaves them empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ConsoleCapture.h"
+#include "ScratchDirectory.h"
+#include "model/Materials.h"
+#include "model/ObjLoader.h"
+
+class ModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearRegistries();
+    scratch_ = std::make_unique<ScratchDirectory>();
+  }
+  void TearDown() override {
+    ClearRegistries();
+    scratch_.reset();
+  }
+
+  static void ClearRegistries() {
+    FreeObjects(nullptr);
+    ConsoleCapture discard;
+    PrintAndFreeLibrary();
+  }
+
+  static void Write(const std::string& name, const std::string& content) {
+    ScratchDirectory::Write(name, content);
+  }
+
+  std::unique_ptr<ScratchDirectory> scratch_;
+};
