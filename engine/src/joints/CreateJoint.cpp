@@ -1,5 +1,6 @@
 #include "joints/CreateJoint.h"
 
+#include "core/Scene.h"
 #include "dynamics/Actor.h"
 #include "joints/JointKinds.h"
 
