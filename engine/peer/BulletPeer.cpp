@@ -167,6 +167,10 @@ void PeerAddMotorHinge(PeerWorld* peer, int a, int b, const float anchor[3], con
     const float cap = peer->bodies[b].maxAngularSpeed;
     if (cap > 0) targetSpeed = std::clamp(targetSpeed, -cap, cap);
     auto motor = std::make_unique<PeerFreeSpinMotor>(rbA, rbB, pivotA, axisA, targetSpeed, maxAcceleration);
+    // The layer solves joint rows for twice the contact iterations.
+    const int iterations = 2 * peer->world.getSolverInfo().m_numIterations;
+    hinge->setOverrideNumSolverIterations(iterations);
+    motor->setOverrideNumSolverIterations(iterations);
     peer->world.addConstraint(hinge.get(), true);
     peer->world.addConstraint(motor.get(), true);
     peer->constraints.push_back(std::move(hinge));
@@ -180,6 +184,7 @@ void PeerAddPulley(PeerWorld* peer, int a, int b, const float localAnchor[3], co
     auto pulley = std::make_unique<PeerPulley>(*peer->bodies[a].body, *peer->bodies[b].body, pivot, pivot,
                                                btVector3(pulleyA[0], pulleyA[1], pulleyA[2]),
                                                btVector3(pulleyB[0], pulleyB[1], pulleyB[2]), length, ratio);
+    pulley->setOverrideNumSolverIterations(2 * peer->world.getSolverInfo().m_numIterations);
     peer->world.addConstraint(pulley.get(), false);
     peer->constraints.push_back(std::move(pulley));
 }
