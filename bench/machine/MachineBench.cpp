@@ -111,6 +111,9 @@ PeerWorld* MirrorScene()
         }
         PeerAddBody(peer, desc);
     }
+    // The joints as the machine makes them: each paddle on its hub, driven
+    // towards 1000 rad/s at up to 500 rad/s^2 (the motor's maxForce), and the
+    // rigid pulley of rope 38 m, ratio 1, from the bodies' local (0, 2, 0).
     for (int hub : kHub) {
         const NxVec3 c = gScene->getActors()[hub]->getGlobalPosition();
         const float anchor[3] = {c.x, c.y, c.z}, axis[3] = {0, 0, -1};
