@@ -2,6 +2,7 @@
 // pulley settings each one hands the scene, read back from the joint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "JointWorld.h"
@@ -240,8 +241,10 @@ TEST_F(Fixture, NullFromTheSceneComesBackAsNull) {
 }
 
 // The machine's pulley pair (boxes of 80 kg/m^3 hanging
-// from (-6, 30, 8) and (-10, 30, 8), rope 38 m): once woken it settles with
-// the rope at its length, held by the rigid pulley.
+// from (-6, 30, 8) and (-10, 30, 8), rope 38 m, built 0.5 m short of it):
+// asleep it stays put; once woken the rigid pulley takes the rope to its
+// length at no more than 1 m/s of correction, so nothing is flung, and holds
+// it there while the heavy box sinks.
 TEST_F(Fixture, MachinePulleyHoldsItsRopeLength) {
     NxActor* boxA = w.box(NxVec3(-6, 3.5f, 8), NxVec3(0.4f, 0.4f, 0.4f), 80);
     NxActor* boxB = w.box(NxVec3(-10, 15, 8), NxVec3(1, 1.5f, 1), 80);
@@ -254,7 +257,14 @@ TEST_F(Fixture, MachinePulleyHoldsItsRopeLength) {
     w.run(1);
     EXPECT_TRUE(boxA->isSleeping());
     boxA->wakeUp();
-    w.run(0.5f);
+    float fastest = 0;
+    for (int f = 0; f < 60; ++f) {
+        w.step();
+        fastest = std::max(fastest, boxA->getLinearVelocity().magnitude());
+    }
+    // B (960 kg) pulls A (41 kg) up at g (960 - 41) / 1001 = 9.0 m/s^2: 9 m/s
+    // after 1 s, plus at most the 1 m/s of correction.
+    EXPECT_LT(fastest, 9.0f + 1.0f + 0.2f);
     const float rope = WorldPoint(boxA, NxVec3(0, 2, 0)).distance(pulleyA) +
                        WorldPoint(boxB, NxVec3(0, 2, 0)).distance(pulleyB);
     EXPECT_NEAR(rope, 38, 1e-3f);
