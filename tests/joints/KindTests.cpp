@@ -290,3 +290,24 @@ TEST(JointChain, HeavyEndChainSwingsWithoutDriftOrExplosion) {
 }
 
 }  // namespace
+
+namespace {
+
+// Revolute projection: pulled 0.5 m off its anchor, the body is put back
+// within the frame (the error reduction alone would leave 0.2 m).
+TEST(JointProjection, RevolutePointProjectionPutsAStrayBodyBack) {
+    JointWorld w(NxVec3(0, 0, 0));
+    NxActor* body = w.box(kAnchor + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
+    NxRevoluteJointDesc d;
+    d.actor[1] = body;
+    d.setGlobalAnchor(kAnchor);
+    d.setGlobalAxis(NxVec3(0, 0, 1));
+    d.projectionMode = NX_JPM_POINT_MINDIST;
+    d.projectionDistance = 0.1f;
+    ASSERT_NE(w.scene->createJoint(d), nullptr);
+    body->setGlobalPosition(kAnchor + NxVec3(1.5f, 0, 0));
+    w.step();
+    EXPECT_LT(WorldPoint(body, d.localAnchor[1]).distance(kAnchor), 1e-3f);
+}
+
+}  // namespace
