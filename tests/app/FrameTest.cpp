@@ -9,6 +9,7 @@
 #include "GlTestContext.h"
 #include "app/FrameLoop.h"
 #include "app/Overlay.h"
+#include "physics/ActorFactories.h"
 #include "physics/World.h"
 #include "render/GL.h"
 
@@ -155,6 +156,21 @@ TEST_F(FrameDrawing, TheFrameRateLineIsWhiteTextAt20_20AndTheBannerOnlyWhilePaus
     EXPECT_GE(banner.bottom, 38);
     EXPECT_LE(banner.bottom, 44) << "baseline y = 40, with the descenders of ' and !";
     EXPECT_GT(banner.right, 400) << "the long 18-point banner";
+}
+
+TEST_F(FrameDrawing, ConvexActorsAreWhiteWireframesOnlyWhileTheFlagIsSet) {
+    gPaused = true;
+    ASSERT_NE(CreateTruncatedPyramid(NxVec3(0, 8, 0), 1.5f, 1.0f, 1.5f), nullptr);
+    const auto whiteInView = [&] {
+        UseGlTestWindow(kGlTestWindowWidth, kGlTestWindowHeight);
+        ReshapeCallback(kGlTestWindowWidth, kGlTestWindowHeight);
+        DrawFrame();
+        return Frame::Read().Count(0, 60, 1024, 768, White);
+    };
+    const int withWires = whiteInView();
+    gDrawWireMeshes = false;
+    const int withoutWires = whiteInView();
+    EXPECT_GT(withWires - withoutWires, 100);
 }
 
 TEST_F(FrameDrawing, OverlayPositionsStretchWithTheWindowButGlyphsKeepTheirSize) {

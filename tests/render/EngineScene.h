@@ -13,6 +13,7 @@ public:
     EngineScene& operator=(const EngineScene&) = delete;
 
     NxScene& scene() { return *scene_; }
+    NxPhysicsSDK& sdk() { return *sdk_; }
 
     // One shape in one actor at `position`; `density` 0 makes it static.
     NxActor* Add(NxShapeDesc& shape, NxVec3 position, float density = 0);

@@ -1,5 +1,7 @@
 #include "GlTestContext.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,6 +12,21 @@
 namespace {
 
 int window = 0;
+
+// Closes the test window before the process exits. Left to the toolkit's
+// own exit handler, the context would be torn down after the software
+// renderer's compiler has already been destroyed, and crash.
+class CloseWindowAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (!window) return;
+        glFinish();
+        glutDestroyWindow(window);
+        glutMainLoopEvent();
+        window = 0;
+    }
+};
+const auto* const closeWindowAtEnd = ::testing::AddGlobalTestEnvironment(new CloseWindowAtEnd);
 
 }  // namespace
 

@@ -1,0 +1,151 @@
+// Convex and triangle-mesh shapes, cooked by the engine and drawn solid,
+// as wireframes and as shadows.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "EngineScene.h"
+#include "GlTestContext.h"
+#include "cooking/Stream.h"
+#include "render/ActorDrawing.h"
+#include "render/GL.h"
+#include "render/ShapeDrawing.h"
+
+namespace {
+
+constexpr int kSize = 256;
+
+// The cube from (-1, -1, -1) to (1, 1, 1), outward counter-clockwise triangles.
+const NxVec3 kCorners[8] = {NxVec3(-1, -1, -1), NxVec3(1, -1, -1), NxVec3(-1, 1, -1), NxVec3(1, 1, -1),
+                            NxVec3(-1, -1, 1),  NxVec3(1, -1, 1),  NxVec3(-1, 1, 1),  NxVec3(1, 1, 1)};
+const NxU32 kCubeTriangles[36] = {1, 2, 3, 0, 2, 1, 5, 4, 1, 1, 4, 0, 1, 3, 5, 3, 7, 5,
+                                  3, 2, 7, 2, 6, 7, 2, 0, 6, 4, 6, 0, 7, 4, 5, 7, 6, 4};
+
+class MeshDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseGlTestWindow(kSize, kSize);
+        NxInitCooking();
+    }
+    void TearDown() override { NxCloseCooking(); }
+
+    // A dynamic actor whose one shape is the convex hull of the cube's corners.
+    NxActor* ConvexCube(NxVec3 position) {
+        NxConvexMeshDesc desc;
+        desc.numVertices = 8;
+        desc.pointStrideBytes = sizeof(NxVec3);
+        desc.points = kCorners;
+        desc.flags = NX_CF_COMPUTE_CONVEX;
+        MemoryWriteBuffer cooked;
+        if (!NxCookConvexMesh(desc, cooked)) return nullptr;
+        MemoryReadBuffer readBack(cooked.data);
+        NxConvexShapeDesc shape;
+        shape.meshData = world.sdk().createConvexMesh(readBack);
+        return shape.meshData ? world.Add(shape, position, 1.0f) : nullptr;
+    }
+
+    // A static triangle-mesh cube; its userData points to `meshDesc`, as the
+    // triangle-mesh factory leaves it.
+    NxActor* MeshCube(NxVec3 position, bool withUserData) {
+        meshDesc.numVertices = 8;
+        meshDesc.numTriangles = 12;
+        meshDesc.pointStrideBytes = sizeof(NxVec3);
+        meshDesc.triangleStrideBytes = 3 * sizeof(NxU32);
+        meshDesc.points = kCorners;
+        meshDesc.triangles = kCubeTriangles;
+        MemoryWriteBuffer cooked;
+        if (!NxCookTriangleMesh(meshDesc, cooked)) return nullptr;
+        MemoryReadBuffer readBack(cooked.data);
+        NxTriangleMeshShapeDesc shape;
+        shape.meshData = world.sdk().createTriangleMesh(readBack);
+        if (withUserData) shape.userData = &meshDesc;
+        return shape.meshData ? world.Add(shape, position) : nullptr;
+    }
+
+    EngineScene world;
+    NxTriangleMeshDesc meshDesc;
+};
+
+const NxVec3 kFill(0.2f, 0.6f, 0.4f);
+int PixelOf(float world) { return static_cast<int>((world + 4.0f) / 8.0f * kSize); }
+
+TEST_F(MeshDrawing, AConvexShapeIsFilledOverItsWholeOutline) {
+    NxActor* cube = ConvexCube(NxVec3(1, 0, 0));
+    ASSERT_NE(cube, nullptr);
+    LookOrtho(4);
+    glColor3f(kFill.x, kFill.y, kFill.z);
+    DrawShape(cube->getShapes()[0], kFill);
+    const Frame frame = Frame::Read();
+    const auto fill = [](const Rgb& p) { return Near(p, kFill); };
+    const int inside = PixelOf(1.8f) - PixelOf(0.2f);
+    EXPECT_EQ(frame.Count(PixelOf(0.2f), PixelOf(-0.8f), PixelOf(1.8f), PixelOf(0.8f), fill), inside * inside);
+    EXPECT_EQ(frame.Count(0, 0, PixelOf(-0.1f), kSize, fill), 0) << "nothing left of x = 0";
+}
+
+TEST_F(MeshDrawing, AConvexWireframeDrawsEdgesOnlyAndTheActorCastsAShadow) {
+    NxActor* cube = ConvexCube(NxVec3(0, 2, 0));
+    ASSERT_NE(cube, nullptr);
+    LookOrtho(4);
+    DrawWireActor(cube);
+    Frame frame = Frame::Read();
+    const auto white = [](const Rgb& p) { return Near(p, NxVec3(1, 1, 1), 4); };
+    EXPECT_GT(frame.Count(PixelOf(-1) - 2, PixelOf(-3), PixelOf(-1) + 2, PixelOf(-1), white), 40) << "the left edge";
+    // Inside the upper triangle of the front face, clear of its edges and diagonals.
+    EXPECT_EQ(frame.Count(PixelOf(-0.2f), PixelOf(-2.8f), PixelOf(0.2f), PixelOf(-2.55f), white), 0) << "no fill";
+
+    UseGlTestWindow(kSize, kSize);
+    LookOrtho(4, true);
+    DrawActorShadow(cube, groundShadowMatrix);
+    frame = Frame::Read();
+    EXPECT_TRUE(Near(frame.at(kSize / 2, kSize / 2), NxVec3(0.05f, 0.1f, 0.15f)));
+}
+
+TEST_F(MeshDrawing, ATriangleMeshIsDrawnFromTheDescriptorItsUserDataPointsTo) {
+    NxActor* cube = MeshCube(NxVec3(-1, 0, 0), true);
+    ASSERT_NE(cube, nullptr);
+    LookOrtho(4);
+    glColor3f(kFill.x, kFill.y, kFill.z);
+    DrawShape(cube->getShapes()[0], kFill);
+    const Frame frame = Frame::Read();
+    EXPECT_TRUE(Near(frame.at(PixelOf(-1), PixelOf(0)), kFill));
+    EXPECT_FALSE(Near(frame.at(PixelOf(0.5f), PixelOf(0)), kFill));
+}
+
+TEST_F(MeshDrawing, ATriangleMeshWithoutUserDataDrawsNothingAndCastsNoShadow) {
+    NxActor* bare = MeshCube(NxVec3(0, 2, 0), false);
+    NxActor* described = MeshCube(NxVec3(0, 2, 0), true);
+    ASSERT_NE(bare, nullptr);
+    LookOrtho(4);
+    DrawShape(bare->getShapes()[0], kFill);
+    DrawWireShape(bare->getShapes()[0], kFill);
+    DrawActorShadow(described, groundShadowMatrix);
+    EXPECT_EQ(Frame::Read().Count(0, 0, kSize, kSize, [](const Rgb& p) { return p.r || p.g || p.b; }), 0);
+}
+
+TEST_F(MeshDrawing, AHeightFieldIsLitByLight1AndTheLightsAreRestored) {
+    NxActor* cube = MeshCube(NxVec3(0, 0, 0), true);
+    ASSERT_NE(cube, nullptr);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glDisable(GL_LIGHT1);
+    glEnable(GL_COLOR_MATERIAL);
+    const auto brightness = [&] {
+        UseGlTestWindow(kSize, kSize);
+        glEnable(GL_LIGHTING);
+        LookOrtho(4);
+        glColor3f(1, 1, 1);
+        DrawShape(cube->getShapes()[0], kFill);
+        const Rgb p = Frame::Read().at(kSize / 2, kSize / 2);
+        return p.r + p.g + p.b;
+    };
+    const int litByLight0 = brightness();
+    meshDesc.heightFieldVerticalAxis = NX_Y;
+    const int litByLight1 = brightness();  // light 1 keeps its default black diffuse colour
+    EXPECT_LT(litByLight1, litByLight0 / 2);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+    glDisable(GL_LIGHT0);
+    glDisable(GL_COLOR_MATERIAL);
+}
+
+}  // namespace
