@@ -3,8 +3,15 @@
 // shapes, masses, material, sleep settings, joints, solver and sub-steps.
 // The layer's goal is to add at most 10 % to the peer's time.
 //
-// Each measurement runs 600 frames (10 s of simulated time) from start-up,
-// so it covers the machine waking, settling and running.
+// Two kinds of measurement, each from start-up:
+// - same_state: the first 90 frames (1.5 s), five times over. Both worlds
+//   follow the same trajectories there (mean body distance below 0.1 mm),
+//   so the times compare the same work: this is the layer's overhead.
+// - 10s: 600 frames (10 s), the machine settling and the spheres piling up:
+//   the scaling figure. Past about 1.5 s contacts (the seesaw weight landing,
+//   spheres piling) make the two worlds diverge, as any two slightly
+//   different rigid-body simulations do, so their times there measure two
+//   different piles.
 #include <benchmark/benchmark.h>
 
 #include "engine/NxPhysics.h"
@@ -15,10 +22,13 @@
 
 namespace {
 
-constexpr int kFrames = 600;
+constexpr int kSameStateFrames = 90;
+constexpr int kSameStateRepetitions = 5;
+constexpr int kScalingFrames = 600;
 // Indices in the scene's actor list (ground plane first, then the machine).
 constexpr int kHub[3] = {75, 77, 79};
 constexpr int kBoxA = 55, kBoxB = 56;
+constexpr NxU32 kMachineActors = 81;
 
 // Thrown spheres as the space bar makes them (radius 0.45 m, 2 kg, pushed
 // with (500, 500, 0) N for one frame), started on a lattice of 1 m cells
@@ -118,6 +128,7 @@ void ThrowSpheresInPeer(PeerWorld* peer, int count)
 void Layer(benchmark::State& state)
 {
     InitPhysics();
+    if (gScene->getNbActors() != kMachineActors) state.SkipWithError("start-up did not build the machine");
     ThrowSpheres(int(state.range(0)));
     for (auto _ : state) StepLayer();
     state.counters["actors"] = double(gScene->getNbActors());
@@ -130,6 +141,7 @@ void Layer(benchmark::State& state)
 void Peer(benchmark::State& state)
 {
     InitPhysics();
+    if (gScene->getNbActors() != kMachineActors) state.SkipWithError("start-up did not build the machine");
     const int spheres = int(state.range(0));
     ThrowSpheres(spheres);
     PeerWorld* peer = MirrorScene();
@@ -149,11 +161,18 @@ void Peer(benchmark::State& state)
 // that each pair runs under the same machine load.
 int main(int argc, char** argv)
 {
-    for (int spheres : {0, 500, 2000}) {
-        for (auto* b : {benchmark::RegisterBenchmark("Machine/Layer", Layer),
-                        benchmark::RegisterBenchmark("Machine/Bullet", Peer)})
-            b->Arg(spheres)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-    }
+    for (int spheres : {0, 500, 2000})
+        for (auto* b : {benchmark::RegisterBenchmark("Machine/Layer/same_state", Layer),
+                        benchmark::RegisterBenchmark("Machine/Bullet/same_state", Peer)})
+            b->Arg(spheres)
+                ->Iterations(kSameStateFrames)
+                ->Repetitions(kSameStateRepetitions)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMillisecond);
+    for (int spheres : {0, 500, 2000})
+        for (auto* b : {benchmark::RegisterBenchmark("Machine/Layer/10s", Layer),
+                        benchmark::RegisterBenchmark("Machine/Bullet/10s", Peer)})
+            b->Arg(spheres)->Iterations(kScalingFrames)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 // shapes) the peer does it as a program written on Bullet would.
 #include "peer/BulletPeer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -148,7 +149,7 @@ int PeerAddBody(PeerWorld* peer, const PeerBodyDesc& desc)
 }
 
 void PeerAddMotorHinge(PeerWorld* peer, int a, int b, const float anchor[3], const float axis[3], float targetSpeed,
-                       float maxTorque)
+                       float maxAcceleration)
 {
     btRigidBody& rbA = *peer->bodies[a].body;
     btRigidBody& rbB = *peer->bodies[b].body;
@@ -159,7 +160,10 @@ void PeerAddMotorHinge(PeerWorld* peer, int a, int b, const float anchor[3], con
     const btVector3 axisA = rbA.getWorldTransform().getBasis().transpose() * worldAxis;
     const btVector3 axisB = rbB.getWorldTransform().getBasis().transpose() * worldAxis;
     auto hinge = std::make_unique<btHingeConstraint>(rbA, rbB, pivotA, pivotB, axisA, axisB);
-    auto motor = std::make_unique<PeerFreeSpinMotor>(rbA, rbB, axisA, targetSpeed, maxTorque);
+    // As the layer's motor, it never drives the body past the body's own cap.
+    const float cap = peer->bodies[b].maxAngularSpeed;
+    if (cap > 0) targetSpeed = std::clamp(targetSpeed, -cap, cap);
+    auto motor = std::make_unique<PeerFreeSpinMotor>(rbA, rbB, pivotA, axisA, targetSpeed, maxAcceleration);
     peer->world.addConstraint(hinge.get(), true);
     peer->world.addConstraint(motor.get(), true);
     peer->constraints.push_back(std::move(hinge));

@@ -5,19 +5,21 @@
 
 #include <btBulletDynamicsCommon.h>
 
-// Drives (wB - wA) . axis towards `target` (rad/s) with at most `maxTorque`
-// (N m), only ever in the direction of the target.
+// Drives (wB - wA) . axis towards `target` (rad/s), only ever in the
+// direction of the target, with at most `maxAcceleration` (rad/s^2) of the
+// bodies' inertia about the axis through the anchor: the layer's motor.
 class PeerFreeSpinMotor final : public btTypedConstraint {
 public:
-    PeerFreeSpinMotor(btRigidBody& a, btRigidBody& b, const btVector3& axisInA, btScalar target, btScalar maxTorque);
+    PeerFreeSpinMotor(btRigidBody& a, btRigidBody& b, const btVector3& anchorInA, const btVector3& axisInA,
+                      btScalar target, btScalar maxAcceleration);
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 
 private:
-    btVector3 axisInA;
-    btScalar target, maxTorque;
+    btVector3 anchorInA, axisInA;
+    btScalar target, maxAcceleration;
 };
 
 // |pA - anchorA| + ratio |pB - anchorB| = length, pA and pB the bodies'

@@ -44,11 +44,15 @@ TEST_F(MachinePlayedWith, AThrownSphereFliesIntoTheFirstRowOfDominoes)
     EXPECT_GT(v.y, 0);
 
     NxActor* first = ActorAt(Machine::kRowA);
-    int hitFrame = -1;
+    int hitFrame = -1, entered = -1;
+    NxVec3 previous = sphere->getGlobalPosition();
     for (int frame = 2; frame <= 120 && hitFrame < 0; ++frame) {
         StepFrames(1);
         if (TiltOf(first) > kToppled) hitFrame = frame;
+        if (entered < 0) entered = StaticBoxEntered(previous, sphere->getGlobalPosition());
+        previous = sphere->getGlobalPosition();
     }
+    EXPECT_EQ(entered, -1) << "the sphere passed into a wall";
     ASSERT_GT(hitFrame, 0) << "the first domino still stands; the sphere is at x = "
                            << sphere->getGlobalPosition().x;
 
@@ -90,9 +94,13 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt)
     int runStart = -1, bestStart = -1, bestEnd = -1;
     float runSpeed = 0, bestStartSpeed = 0, bestEndSpeed = 0, bestEndSpin = 0;
     float widestSwerve = 0;
+    int entered = -1;
+    NxVec3 previous = ball->getGlobalPosition();
     for (int frame = 1; frame <= 30 * 60; ++frame) {
         StepFrames(1);
         const NxVec3 c = ball->getGlobalPosition();
+        if (entered < 0) entered = StaticBoxEntered(previous, c);
+        previous = c;
         const float along = ball->getLinearVelocity().dot(downhill);
         const bool onFloor = DistanceToBox(c, floorPose, floorHalf) < 0.5f + 0.01f;
         if (onFloor && runStart < 0) runStart = frame, runSpeed = along;
@@ -116,6 +124,7 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt)
     EXPECT_NEAR(acceleration, 5.0f / 7 * 9.8f * std::sin(40 * float(M_PI) / 180), 0.05f * 4.5f);
     EXPECT_NEAR(bestEndSpin * 0.5f, bestEndSpeed, 0.05f * bestEndSpeed) << "rolls without slipping";
     EXPECT_LT(widestSwerve, 0.8f - 0.5f + 0.01f) << "stays between the chute's walls";
+    EXPECT_EQ(entered, -1) << "passed into a wall or a chute";
     EXPECT_LT(end.z, 19.0f) << "leaves the chute at its lower end";
 }
 

@@ -4,34 +4,21 @@
 #include <cmath>
 #include <vector>
 
-#include "physics/Machine.h"
 #include "physics/PhysicsGlobals.h"
+#include "physics/World.h"
 
+// The walls and chute pieces, read once the machine is built.
+struct WorldBox {
+    int actor;
+    NxMat34 pose;  // box frame in the world
+    NxVec3 halfExtents;
+};
 static std::vector<WorldBox> gStaticBoxes;
 
-// The world exactly as start-up makes it: 1/240 s sub-steps, four per
-// frame, the default material at restitution 0.5 and friction 0.5, and the
-// ground plane y = 0 as the scene's first actor.
+// The world exactly as the program's start-up makes it.
 void StartMachineWorld()
 {
-    gPhysicsSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, nullptr, NxPhysicsSDKDesc(), nullptr,
-                                     "6a1f3c2e-9b4d-4e7a-8c5f-0d2b7e9a4c13");
-    NxSceneDesc sceneDesc;
-    sceneDesc.gravity = NxVec3(0, -9.8f, 0);
-    sceneDesc.simType = NX_SIMULATION_SW;
-    gScene = gPhysicsSDK->createScene(sceneDesc);
-    gScene->setTiming(gTimeStep / 4, 4, NX_TIMESTEP_FIXED);
-    NxMaterial* material = gScene->getMaterialFromIndex(0);
-    material->setRestitution(0.5f);
-    material->setStaticFriction(0.5f);
-    material->setDynamicFriction(0.5f);
-    NxPlaneShapeDesc planeDesc;
-    NxActorDesc actorDesc;
-    actorDesc.shapes.pushBack(&planeDesc);
-    gScene->createActor(actorDesc);
-
-    BuildMachine();
-
+    InitPhysics();
     gStaticBoxes.clear();
     for (int first : {Machine::kFirstWall, Machine::kChute[0], Machine::kChute[1], Machine::kChute[2]}) {
         const int count = first == Machine::kFirstWall ? Machine::kWallCount : 3;
@@ -44,8 +31,7 @@ void StartMachineWorld()
 
 void StopMachineWorld()
 {
-    if (gPhysicsSDK && gScene) gPhysicsSDK->releaseScene(*gScene);
-    if (gPhysicsSDK) NxReleasePhysicsSDK(gPhysicsSDK);
+    ReleasePhysics();
     gScene = nullptr;
     gPhysicsSDK = nullptr;
     gSelectedActor = nullptr;
@@ -88,14 +74,8 @@ float LowestPointOf(NxActor* actor)
     return lowest;
 }
 
-const WorldBox* StaticBoxes(int& count)
-{
-    count = int(gStaticBoxes.size());
-    return gStaticBoxes.data();
-}
-
-// Slab test in the box's own frame.
-bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3& b)
+// Whether the segment from a to b touches the box: a slab test in the box's own frame.
+static bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3& b)
 {
     const NxVec3 p = box.pose.multiplyByInverseRT(a);
     const NxVec3 d = box.pose.multiplyByInverseRT(b) - p;
@@ -113,6 +93,13 @@ bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3& b)
         if (t0 > t1) return false;
     }
     return true;
+}
+
+int StaticBoxEntered(const NxVec3& a, const NxVec3& b)
+{
+    for (const WorldBox& box : gStaticBoxes)
+        if (SegmentTouchesBox(box, a, b)) return box.actor;
+    return -1;
 }
 
 float DistanceToBox(const NxVec3& point, const NxMat34& pose, const NxVec3& halfExtents)

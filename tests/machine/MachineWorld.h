@@ -5,7 +5,9 @@
 
 #include "engine/NxPhysics.h"
 
-// Fills gPhysicsSDK and gScene and builds the machine.
+// Start-up as the program does it (InitPhysics: engine, scene, timing,
+// default material, ground plane, machine), and a list of the course's
+// static boxes for StaticBoxEntered.
 void StartMachineWorld();
 // Releases the scene and the engine and clears the globals.
 void StopMachineWorld();
@@ -34,14 +36,8 @@ constexpr int kActorCount = 81;
 float TiltOf(NxActor* actor);
 // Lowest world height (m) of any point of the actor's box or sphere shapes.
 float LowestPointOf(NxActor* actor);
-// The static boxes of the course (walls and chute pieces) as world boxes.
-struct WorldBox {
-    int actor;
-    NxMat34 pose;  // box frame in the world
-    NxVec3 halfExtents;
-};
-const WorldBox* StaticBoxes(int& count);
-// True when the segment from a to b (world) touches the box.
-bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3& b);
+// The static box of the course (a wall or a chute piece) that a centre
+// moving from a to b (world) entered, as an actor index; -1 for none.
+int StaticBoxEntered(const NxVec3& a, const NxVec3& b);
 // Distance (m) from a point to a box (0 inside).
 float DistanceToBox(const NxVec3& p, const NxMat34& pose, const NxVec3& halfExtents);

@@ -1,7 +1,12 @@
 // A cooked triangle mesh: static collision geometry. Its bounding-volume
-// tree is built once, when the mesh is read, and shared by every shape that
-// uses the mesh. Owned by the SDK object; shapes refer to it.
+// tree and its internal-edge information (which edges join coplanar or
+// convex neighbours, so that contacts there take the face normal and bodies
+// roll across without bumps) are built once, when the mesh is read, and
+// shared by every shape that uses the mesh. Owned by the SDK object; shapes
+// refer to it.
 #pragma once
+
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <memory>
 
@@ -25,4 +30,5 @@ private:
     CookedMesh data;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;  // views of data
     std::unique_ptr<btBvhTriangleMeshShape> treeOwner;   // builds and owns the tree
+    std::unique_ptr<btTriangleInfoMap> edgeInfo;
 };

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "collision/MeshContacts.h"
 #include "collision/Shape.h"
 #include "core/Material.h"
 #include "core/Scene.h"
@@ -32,7 +33,8 @@ btVector3 VelocityAt(const btCollisionObject* o, const btVector3& p) {
 }
 
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                      const btCollisionObjectWrapper* w1, int, int) {
+                      const btCollisionObjectWrapper* w1, int partId1, int index1) {
+    SmoothMeshContact(cp, w0, w1, partId1, index1);
     const Material* m0 = MaterialOf(w0);
     const Material* m1 = MaterialOf(w1);
     if (!m0 || !m1) return false;

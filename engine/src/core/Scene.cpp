@@ -16,6 +16,10 @@ Scene::Scene(const NxSceneDesc& desc)
       dynamicsWorld(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                               collisionConfig.get())),
       gravity(desc.gravity), timestep(desc.maxTimestep), maxIter(desc.maxIter), method(desc.timeStepMethod) {
+    // Convex shapes against boxes, hulls and mesh triangles get a full
+    // contact manifold on first touch (perturbed re-runs of the contact
+    // query) instead of one point per step, so a flat face lands flat.
+    collisionConfig->setConvexConvexMultipointIterations(3, 3);
     dynamicsWorld->setGravity(ToBt(gravity));
     btContactSolverInfo& info = dynamicsWorld->getSolverInfo();
     // 20 iterations hold stacks and jointed chains; 10 let a tall stack creep.

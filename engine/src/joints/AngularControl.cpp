@@ -94,27 +94,26 @@ void AngularControl::getInfo2(btConstraintInfo2* info) {
         const NxJointLimitDesc& high = settings.twistRange.high;
         if (angles.twist - low.value < kLimitWindow) {
             Row row(info, r++);
-            row.angular(angles.twistAxis);
+            aboutAnchor(row, angles.twistAxis);
             row.limit(angles.twist - low.value, twistRate, low.restitution, low.hardness);
         }
         if (high.value - angles.twist < kLimitWindow) {
             Row row(info, r++);
-            row.angular(-angles.twistAxis);
+            aboutAnchor(row, -angles.twistAxis);
             row.limit(high.value - angles.twist, -twistRate, high.restitution, high.hardness);
         }
     }
     if (settings.swingLimit && !angles.swingAxis.isZero() && settings.swingCone.value - angles.swing < kLimitWindow) {
         Row row(info, r++);
-        row.angular(-angles.swingAxis);
+        aboutAnchor(row, -angles.swingAxis);
         row.limit(settings.swingCone.value - angles.swing, -relativeSpin.dot(angles.swingAxis),
                   settings.swingCone.restitution, settings.swingCone.hardness);
     }
-    const btScalar step = 1 / info->fps;
     auto spring = [&](const btVector3& axis, btScalar error, const NxSpringDesc& s) {
         Row row(info, r++);
-        row.angular(axis);
-        const btScalar K = AngularInverseMass(a, b, axis);
-        if (K > 0 && step * s.spring + s.damper > 0) row.spring(error, s.spring, s.damper, K);
+        aboutAnchor(row, axis);
+        const btScalar inertia = axisInertia(axis);
+        if (inertia > 0) row.spring(error, relativeSpin.dot(axis), s.spring, s.damper, inertia);
         else row.target(0, 0, 0);
     };
     if (settings.twistSpring)
@@ -129,13 +128,44 @@ void AngularControl::getInfo2(btConstraintInfo2* info) {
     }
     if (settings.motor) {
         Row row(info, r++);
-        row.angular(angles.twistAxis);
-        const btScalar most = settings.motorDesc.maxForce * axisInertia(angles.twistAxis) * step;
+        aboutAnchor(row, angles.twistAxis);
+        const btScalar most = settings.motorDesc.maxForce * axisInertia(angles.twistAxis) / info->fps;
         const btScalar goal = motorTarget();
         if (!settings.motorDesc.freeSpin) row.target(goal, -most, most);
         else if (goal >= 0) row.target(goal, 0, most);  // pushes up to the target, never brakes
         else row.target(goal, -most, 0);
     }
+}
+
+// The row measures the relative turning rate about `axis`, w1.axis -
+// w0.axis. Between two free bodies it is a pair of opposite spins, which
+// leaves their momentum alone. When only one side is free it turns about an
+// anchor that holds still, and its centre moves with its turn: a row that
+// pushed on the spin alone would be undone, iteration after iteration, by
+// the anchor's own rows (a hanging body's inertia about the anchor is many
+// times its own). Its part is then the combination of spin and of the
+// centre's motion across the arm that turns it about the anchor as a whole,
+// with weights I_own / I and m / I (I = I_own + m d^2); on any motion the
+// anchor allows it still reads the turning rate.
+void AngularControl::aboutAnchor(Row& row, const btVector3& axis) const {
+    const btVector3 zero(0, 0, 0);
+    const bool free0 = Turns(joint.body(0)), free1 = Turns(joint.body(1));
+    const btVector3 anchor = joint.worldFrame(0).getOrigin();
+    const int i = free1 ? 1 : 0;  // the free side, if only one is
+    const btRigidBody& body = joint.body(i);
+    const btScalar whole = free0 != free1 ? InertiaAbout(body, axis, anchor) : SIMD_INFINITY;
+    if (whole == SIMD_INFINITY) {
+        row.jacobian(zero, -axis, zero, axis);
+        return;
+    }
+    const btScalar sign = i == 1 ? 1 : -1;
+    const btVector3 arm = body.getCenterOfMassPosition() - anchor;
+    const btScalar mass = 1 / body.getInvMass();
+    const btScalar own = whole - mass * (arm - axis * axis.dot(arm)).length2();
+    const btVector3 lin = sign * axis.cross(arm) * (mass / whole);
+    const btVector3 ang = sign * axis * (own / whole);
+    if (i == 1) row.jacobian(zero, -axis, lin, ang);
+    else row.jacobian(lin, ang, zero, axis);
 }
 
 btScalar AngularControl::motorTarget() const {

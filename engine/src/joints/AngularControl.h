@@ -9,6 +9,7 @@
 #include "engine/NxJoint.h"
 
 class Joint;
+class Row;
 
 struct AngularSettings {
     bool twistLimit = false;
@@ -47,6 +48,7 @@ public:
     btScalar getParam(int, int) const override { return 0; }
 
 private:
+    void aboutAnchor(Row& row, const btVector3& axis) const;
     // The motor's target (rad/s), never beyond the angular-speed cap of a
     // body it turns: the cap takes spin out of a body but leaves its motion
     // about the anchor, and the two would part.

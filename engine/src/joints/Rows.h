@@ -10,11 +10,6 @@ class Row {
 public:
     Row(btTypedConstraint::btConstraintInfo2* info, int index) : info(info), at(index * info->rowskip) {}
 
-    // A rotation row: the rate (wB - wA).axis.
-    void angular(const btVector3& axis) {
-        put(info->m_J1angularAxis, -axis);
-        put(info->m_J2angularAxis, axis);
-    }
     // A general row; either body's part may be zero.
     void jacobian(const btVector3& linA, const btVector3& angA, const btVector3& linB, const btVector3& angB) {
         put(info->m_J1linearAxis, linA);
@@ -28,17 +23,18 @@ public:
         info->m_upperLimit[at] = upper;
     }
     // An implicit spring-damper on the row's coordinate C (error from the
-    // rest value), stiffness k and damping c in the row's units, and K the
-    // row's inverse effective mass J M^-1 J^T. The impulse is
-    // -h (k (C + h v') + c v') with v' the rate at the end of the sub-step:
-    // stable for any k and c. In Bullet's terms that is a target speed of
-    // -k C / (h k + c) and a softness 1 / (h (h k + c)), which its solver
-    // takes relative to K.
-    void spring(btScalar C, btScalar k, btScalar c, btScalar K) {
+    // rest value, rad or m) moving at `rate`, with stiffness k and damping c
+    // in the row's units and `inertia` the effective inertia (or mass) of
+    // the motion the row measures. The impulse is -h (k (C + h v') + c v'),
+    // with v' the rate at the end of the sub-step: backward Euler, stable for
+    // any k and c. It is worked out here and applied as it stands (both
+    // bounds equal): Bullet's own softness (cfm) makes its iterations diverge
+    // once the spring is stiffer than the row's own effective mass.
+    void spring(btScalar C, btScalar rate, btScalar k, btScalar c, btScalar inertia) {
         const btScalar h = 1 / info->fps;
         const btScalar hkc = h * k + c;
-        target(-k * C / hkc, -SIMD_INFINITY, SIMD_INFINITY);
-        info->cfm[at] = 1 / (h * hkc * K);
+        const btScalar impulse = -h * (k * C + hkc * rate) * inertia / (inertia + h * hkc);
+        target(0, impulse, impulse);
     }
     // A one-sided limit on a coordinate whose rate the row measures, with
     // `gap` >= 0 while the limit holds. Speculative: the body may close the
@@ -63,8 +59,3 @@ private:
     btTypedConstraint::btConstraintInfo2* info;
     int at;
 };
-
-// The inverse effective mass of a rotation row about `axis` (1/(kg m^2)).
-inline btScalar AngularInverseMass(const btRigidBody& a, const btRigidBody& b, const btVector3& axis) {
-    return axis.dot(a.getInvInertiaTensorWorld() * axis) + axis.dot(b.getInvInertiaTensorWorld() * axis);
-}

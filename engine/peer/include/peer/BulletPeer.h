@@ -34,9 +34,10 @@ void PeerReleaseWorld(PeerWorld* world);
 int PeerAddBody(PeerWorld* world, const PeerBodyDesc& desc);
 // A hinge through `anchor` about `axis` (world) whose free-spinning motor
 // drives body b relative to body a towards `targetSpeed` (rad/s) with at most
-// `maxTorque` (N m); the two bodies do not collide.
+// `maxAcceleration` (rad/s^2) of the pair's inertia about that axis, as the
+// layer's motor does; the two bodies do not collide.
 void PeerAddMotorHinge(PeerWorld* world, int a, int b, const float anchor[3], const float axis[3], float targetSpeed,
-                       float maxTorque);
+                       float maxAcceleration);
 // A rigid pulley: |pulleyA - pA| + ratio |pulleyB - pB| held at `length`,
 // where pA and pB are the bodies' points at localAnchor (body frames).
 void PeerAddPulley(PeerWorld* world, int a, int b, const float localAnchor[3], const float pulleyA[3],
