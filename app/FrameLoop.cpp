@@ -5,6 +5,7 @@
 #include "app/AppGlobals.h"
 #include "app/Camera.h"
 #include "app/Input.h"
+#include "app/MeshInstances.h"
 #include "app/Overlay.h"
 #include "physics/PhysicsGlobals.h"
 #include "physics/World.h"
@@ -79,6 +80,7 @@ void DrawFrame() {
     ApplyCamera();
     glEnable(GL_LIGHTING);
     RenderActors();
+    for (const Mesh& mesh : gMeshes) DrawMeshInstance(mesh);
     if (gForceActive) DrawForce(gSelectedActor, gForceVec, kForceArrowColor);
     if (gShotVisible) DrawArrow(gShot.origin, gShot.origin + gShot.direction * gShot.length, kThrowArrowColor);
     glDisable(GL_LIGHTING);

@@ -15,7 +15,8 @@ void ReshapeCallback(int width, int height);
 // One frame: DrawFrame, then swap the buffers.
 void DisplayCallback();
 // Everything of a frame but the swap, into the back buffer: clear, count the
-// frame, step the scene, draw the actors, arrows and overlay.
+// frame, step the scene, draw the actors, the mesh instances, the arrows and
+// the overlay.
 void DrawFrame();
 // Requests the next frame at once: frames run back to back.
 void IdleCallback();

@@ -22,11 +22,18 @@ SwapIntervalMESA swapIntervalMesa = nullptr;
 GetSwapIntervalMESA getSwapIntervalMesa = nullptr;
 SwapIntervalEXT swapIntervalExt = nullptr;
 
+const char* GlxExtensions() {
+    Display* display = glXGetCurrentDisplay();
+    return display ? glXQueryExtensionsString(display, DefaultScreen(display)) : nullptr;
+}
+
+void (*GlxLookUp(const char* name))() { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)); }
+
+SwapControlPlatform platform = {GlxExtensions, GlxLookUp};
+
 // Whether the current display's GLX extension string lists `name` as a whole word.
 bool HasGlxExtension(const char* name) {
-    Display* display = glXGetCurrentDisplay();
-    if (!display) return false;
-    const char* list = glXQueryExtensionsString(display, DefaultScreen(display));
+    const char* list = platform.extensions();
     const size_t length = std::strlen(name);
     for (const char* p = list; p && (p = std::strstr(p, name)); p += length) {
         const bool starts = p == list || p[-1] == ' ';
@@ -38,7 +45,7 @@ bool HasGlxExtension(const char* name) {
 
 template <class Fn>
 Fn LookUp(const char* name) {
-    return reinterpret_cast<Fn>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+    return reinterpret_cast<Fn>(platform.lookUp(name));
 }
 
 void SetIntervalMesa(int interval) { swapIntervalMesa(static_cast<unsigned int>(interval)); }
@@ -82,3 +89,11 @@ bool IsVSyncEnabled() {
 }
 
 void ToggleVSync() { SetVSync(!IsVSyncEnabled()); }
+
+void SetSwapControlPlatform(const SwapControlPlatform& replacement) {
+    platform = replacement;
+    setSwapInterval = nullptr;
+    getSwapInterval = nullptr;
+}
+
+SwapControlPlatform GlxSwapControlPlatform() { return {GlxExtensions, GlxLookUp}; }

@@ -11,3 +11,15 @@ void SetVSync(bool enable);
 bool IsVSyncEnabled();
 // SetVSync with the negation of IsVSyncEnabled.
 void ToggleVSync();
+
+// The window-system calls behind the three operations: the current
+// display's GLX extension string (null without a current context) and the
+// look-up of an entry point by name (null when absent). GLX's own by
+// default; tests put stand-ins here. Setting them forgets the cached entry points.
+struct SwapControlPlatform {
+    const char* (*extensions)();
+    void (*(*lookUp)(const char* name))();
+};
+void SetSwapControlPlatform(const SwapControlPlatform& platform);
+// The GLX calls themselves.
+SwapControlPlatform GlxSwapControlPlatform();

@@ -73,6 +73,8 @@ public:
     bool Xdotool(const std::string& arguments);
     // The window's contents.
     Screenshot Grab(const std::string& window);
+    // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+    bool RequestClose(const std::string& window);
 
 private:
     std::string Run(const std::string& command, int* status = nullptr);

@@ -215,6 +215,14 @@ TEST_F(Demo, EscapeEndsTheProcessWithCodeZero) {
     EXPECT_EQ(demo->StandardError(), "");
 }
 
+TEST_F(Demo, ClosingTheWindowEndsTheProcessThroughExitWithCodeZero) {
+    ASSERT_TRUE(desktop->RequestClose(window));
+    const std::optional<int> code = demo->WaitForExit(20s);
+    ASSERT_TRUE(code.has_value()) << "still running or killed by a signal";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(demo->StandardError(), "");
+}
+
 TEST(EngineFault, ARefusedEngineCreationPrintsTwoLinesAndExitsWithCode1) {
     VirtualDisplay display;
     DemoProcess fault(PHYSICS_DEMO_ENGINE_FAULT, display.name());

@@ -1,5 +1,6 @@
-// Convex and triangle-mesh shapes, cooked by the engine and drawn solid,
-// as wireframes and as shadows.
+// Convex and triangle-mesh shapes, cooked by the engine: which of them cast
+// shadows, and the light switch of height fields. (What the mesh drawers
+// fill and outline is tested in tests/meshdrawing.)
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,7 +22,7 @@ const NxVec3 kCorners[8] = {NxVec3(-1, -1, -1), NxVec3(1, -1, -1), NxVec3(-1, 1,
 const NxU32 kCubeTriangles[36] = {1, 2, 3, 0, 2, 1, 5, 4, 1, 1, 4, 0, 1, 3, 5, 3, 7, 5,
                                   3, 2, 7, 2, 6, 7, 2, 0, 6, 4, 6, 0, 7, 4, 5, 7, 6, 4};
 
-class MeshDrawing : public ::testing::Test {
+class MeshShadowsAndLights : public ::testing::Test {
 protected:
     void SetUp() override {
         UseGlTestWindow(kSize, kSize);
@@ -69,60 +70,27 @@ protected:
 const NxVec3 kFill(0.2f, 0.6f, 0.4f);
 int PixelOf(float world) { return static_cast<int>((world + 4.0f) / 8.0f * kSize); }
 
-TEST_F(MeshDrawing, AConvexShapeIsFilledOverItsWholeOutline) {
-    NxActor* cube = ConvexCube(NxVec3(1, 0, 0));
-    ASSERT_NE(cube, nullptr);
-    LookOrtho(4);
-    glColor3f(kFill.x, kFill.y, kFill.z);
-    DrawShape(cube->getShapes()[0], kFill);
-    const Frame frame = Frame::Read();
-    const auto fill = [](const Rgb& p) { return Near(p, kFill); };
-    const int inside = PixelOf(1.8f) - PixelOf(0.2f);
-    EXPECT_EQ(frame.Count(PixelOf(0.2f), PixelOf(-0.8f), PixelOf(1.8f), PixelOf(0.8f), fill), inside * inside);
-    EXPECT_EQ(frame.Count(0, 0, PixelOf(-0.1f), kSize, fill), 0) << "nothing left of x = 0";
-}
-
-TEST_F(MeshDrawing, AConvexWireframeDrawsEdgesOnlyAndTheActorCastsAShadow) {
+TEST_F(MeshShadowsAndLights, AConvexActorCastsAShadow) {
     NxActor* cube = ConvexCube(NxVec3(0, 2, 0));
     ASSERT_NE(cube, nullptr);
-    LookOrtho(4);
-    DrawWireActor(cube);
-    Frame frame = Frame::Read();
-    const auto white = [](const Rgb& p) { return Near(p, NxVec3(1, 1, 1), 4); };
-    EXPECT_GT(frame.Count(PixelOf(-1) - 2, PixelOf(-3), PixelOf(-1) + 2, PixelOf(-1), white), 40) << "the left edge";
-    // Inside the upper triangle of the front face, clear of its edges and diagonals.
-    EXPECT_EQ(frame.Count(PixelOf(-0.2f), PixelOf(-2.8f), PixelOf(0.2f), PixelOf(-2.55f), white), 0) << "no fill";
-
-    UseGlTestWindow(kSize, kSize);
     LookOrtho(4, true);
     DrawActorShadow(cube, groundShadowMatrix);
-    frame = Frame::Read();
-    EXPECT_TRUE(Near(frame.at(kSize / 2, kSize / 2), NxVec3(0.05f, 0.1f, 0.15f)));
-}
-
-TEST_F(MeshDrawing, ATriangleMeshIsDrawnFromTheDescriptorItsUserDataPointsTo) {
-    NxActor* cube = MeshCube(NxVec3(-1, 0, 0), true);
-    ASSERT_NE(cube, nullptr);
-    LookOrtho(4);
-    glColor3f(kFill.x, kFill.y, kFill.z);
-    DrawShape(cube->getShapes()[0], kFill);
     const Frame frame = Frame::Read();
-    EXPECT_TRUE(Near(frame.at(PixelOf(-1), PixelOf(0)), kFill));
-    EXPECT_FALSE(Near(frame.at(PixelOf(0.5f), PixelOf(0)), kFill));
+    const NxVec3 shadow(0.05f, 0.1f, 0.15f);
+    EXPECT_TRUE(Near(frame.at(kSize / 2, kSize / 2), shadow));
+    EXPECT_TRUE(Near(frame.at(PixelOf(0.9f), PixelOf(0.9f)), shadow)) << "the cube's whole footprint";
+    EXPECT_FALSE(Near(frame.at(PixelOf(1.1f), kSize / 2), shadow));
 }
 
-TEST_F(MeshDrawing, ATriangleMeshWithoutUserDataDrawsNothingAndCastsNoShadow) {
-    NxActor* bare = MeshCube(NxVec3(0, 2, 0), false);
+TEST_F(MeshShadowsAndLights, ATriangleMeshCastsNoShadow) {
     NxActor* described = MeshCube(NxVec3(0, 2, 0), true);
-    ASSERT_NE(bare, nullptr);
-    LookOrtho(4);
-    DrawShape(bare->getShapes()[0], kFill);
-    DrawWireShape(bare->getShapes()[0], kFill);
+    ASSERT_NE(described, nullptr);
+    LookOrtho(4, true);
     DrawActorShadow(described, groundShadowMatrix);
     EXPECT_EQ(Frame::Read().Count(0, 0, kSize, kSize, [](const Rgb& p) { return p.r || p.g || p.b; }), 0);
 }
 
-TEST_F(MeshDrawing, AHeightFieldIsLitByLight1AndTheLightsAreRestored) {
+TEST_F(MeshShadowsAndLights, AHeightFieldIsLitByLight1AndTheLightsAreRestored) {
     NxActor* cube = MeshCube(NxVec3(0, 0, 0), true);
     ASSERT_NE(cube, nullptr);
     glEnable(GL_LIGHTING);
