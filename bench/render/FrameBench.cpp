@@ -34,7 +34,7 @@ void BM_ClearAndSwap(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_DrawMachineFrame(benchmark::State& state) {
     gPaused = true;
@@ -44,7 +44,7 @@ void BM_DrawMachineFrame(benchmark::State& state) {
     }
     gPaused = false;
 }
-BENCHMARK(BM_DrawMachineFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMachineFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_StepAndDrawMachineFrame(benchmark::State& state) {
     gPaused = false;
@@ -53,7 +53,7 @@ void BM_StepAndDrawMachineFrame(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_StepAndDrawMachineFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepAndDrawMachineFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 
