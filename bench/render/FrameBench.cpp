@@ -2,8 +2,9 @@
 // window: the machine drawn (with the scene paused, so the figure is the
 // drawing alone), the same frame with its simulation step, and a frame that
 // only clears and swaps, the floor of any frame. Each frame ends with
-// glFinish so that the renderer's work is inside the measured time. Needs
-// a display: run under xvfb-run for the software renderer.
+// glFinish so that the renderer's work is inside the measured time, and the
+// figures are wall-clock times: Mesa's software renderer rasterises on
+// threads of its own. Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include "app/AppGlobals.h"
