@@ -12,7 +12,6 @@
 #include "render/ActorDrawing.h"
 #include "render/DebugDrawing.h"
 #include "render/GL.h"
-#include "render/ShapeDrawing.h"
 
 namespace {
 
