@@ -2,8 +2,9 @@
 // split impulse, sleeping, continuous collision, sub-step length, material
 // combination) are the engine layer's, so that a benchmark comparing the two
 // measures the layer's own overhead. Where the layer does a thing its own
-// way (four one-sub-step Bullet calls, materials per contact point, compound
-// shapes) the peer does it as a program written on Bullet would.
+// way (four one-sub-step Bullet calls per frame, materials chosen per
+// contact point, its own joint rows) the peer does it as a program written
+// on Bullet would.
 #include "peer/BulletPeer.h"
 
 #include <algorithm>
@@ -73,6 +74,8 @@ static void PostSubStep(btDynamicsWorld* dynamicsWorld, btScalar)
 
 PeerWorld* PeerCreateWorld(float gravityY, float subStep, int maxSubSteps)
 {
+    // Process-wide in Bullet. The layer's objects are untouched: its own
+    // per-point callback overwrites what these give.
     gCalculateCombinedFrictionCallback = AverageFriction;
     gCalculateCombinedRestitutionCallback = AverageRestitution;
 
@@ -164,6 +167,10 @@ void PeerAddMotorHinge(PeerWorld* peer, int a, int b, const float anchor[3], con
     const float cap = peer->bodies[b].maxAngularSpeed;
     if (cap > 0) targetSpeed = std::clamp(targetSpeed, -cap, cap);
     auto motor = std::make_unique<PeerFreeSpinMotor>(rbA, rbB, pivotA, axisA, targetSpeed, maxAcceleration);
+    // The layer solves joint rows for twice the contact iterations.
+    const int iterations = 2 * peer->world.getSolverInfo().m_numIterations;
+    hinge->setOverrideNumSolverIterations(iterations);
+    motor->setOverrideNumSolverIterations(iterations);
     peer->world.addConstraint(hinge.get(), true);
     peer->world.addConstraint(motor.get(), true);
     peer->constraints.push_back(std::move(hinge));
@@ -177,6 +184,7 @@ void PeerAddPulley(PeerWorld* peer, int a, int b, const float localAnchor[3], co
     auto pulley = std::make_unique<PeerPulley>(*peer->bodies[a].body, *peer->bodies[b].body, pivot, pivot,
                                                btVector3(pulleyA[0], pulleyA[1], pulleyA[2]),
                                                btVector3(pulleyB[0], pulleyB[1], pulleyB[2]), length, ratio);
+    pulley->setOverrideNumSolverIterations(2 * peer->world.getSolverInfo().m_numIterations);
     peer->world.addConstraint(pulley.get(), false);
     peer->constraints.push_back(std::move(pulley));
 }

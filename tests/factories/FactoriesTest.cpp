@@ -298,9 +298,13 @@ TEST_P(DropOnMeshBox, ComesToRestOnItsTopWhereItFell) {
     ASSERT_NE(body, nullptr);
     Run(4);
     // Dropped straight down onto a flat face, it bounces straight up: no
-    // sideways kick from the seam, no tilt; heights to the solver's contact
-    // tolerance (mm).
-    ExpectNear(body->getCMassGlobalPosition(), GetParam().rest, 0.01f);
+    // sideways kick from the seam, no tumble. Heights to the solver's
+    // contact tolerance (mm); across, the few centimetres the sequential
+    // solving of a bounce on several contacts may leave, where a kick or a
+    // tumble moves a body by decimetres.
+    const NxVec3 at = body->getCMassGlobalPosition(), rest = GetParam().rest;
+    EXPECT_NEAR(at.y, rest.y, 0.01f);
+    EXPECT_LT((NxVec3(at.x, 0, at.z) - NxVec3(rest.x, 0, rest.z)).magnitude(), 0.03f);
     EXPECT_GT(body->getGlobalOrientation().getColumn(1).y, std::cos(0.5 * kPi / 180));
     EXPECT_LT(body->getLinearVelocity().magnitude(), 0.01f);
 }

@@ -216,3 +216,28 @@ TEST(JointDescriptor, JointReportsItsDescriptorAndPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JointLifetime, ReleasingAnActorReleasesItsJointsFirst) {
+    JointWorld w;
+    NxActor* a = w.box(NxVec3(0, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);
+    NxActor* b = w.box(NxVec3(1, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);
+    NxActor* c = w.box(NxVec3(2, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);
+    NxSphericalJointDesc d;
+    d.actor[0] = a;
+    d.actor[1] = b;
+    d.setGlobalAnchor(NxVec3(0.5f, 5, 0));
+    ASSERT_NE(w.scene->createJoint(d), nullptr);
+    d.actor[0] = b;
+    d.actor[1] = c;
+    d.setGlobalAnchor(NxVec3(1.5f, 5, 0));
+    ASSERT_NE(w.scene->createJoint(d), nullptr);
+    w.step(5);
+    w.scene->releaseActor(*b);
+    EXPECT_EQ(w.scene->getNbJoints(), 0u);
+    w.step(30);  // the others fall freely, nothing refers to b any more
+    EXPECT_NEAR(a->getLinearVelocity().y, -kG * 35 * kFrame, 0.01f * kG * 35 * kFrame);
+}
+
+}  // namespace

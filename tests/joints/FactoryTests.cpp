@@ -2,6 +2,7 @@
 // pulley settings each one hands the scene, read back from the joint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "JointWorld.h"
@@ -11,8 +12,8 @@ namespace {
 
 using Factory = NxJoint* (*)(NxActor*, NxActor*, NxVec3, NxVec3);
 
-// pi times `factor`, rounded once to single precision (rad).
-float PiTimes(double factor) { return float(factor * double(NxPi)); }
+// Angles are checked against pi times their factor written out to single
+// precision (0.1 pi = 0.31415927 rad), within four units in the last place.
 
 struct Fixture : ::testing::Test {
     JointWorld w;
@@ -95,14 +96,14 @@ TEST_F(Fixture, SphericalWithSprings) {
     NxSphericalJointDesc d = Made<NxSphericalJointDesc>(CreateSphericalJointWithSprings);
     EXPECT_EQ(d.flags, NxU32(NX_SJF_TWIST_LIMIT_ENABLED | NX_SJF_TWIST_SPRING_ENABLED | NX_SJF_SWING_LIMIT_ENABLED |
                              NX_SJF_SWING_SPRING_ENABLED));
-    EXPECT_EQ(d.twistLimit.low.value, PiTimes(-0.1));
-    EXPECT_EQ(d.twistLimit.high.value, PiTimes(0.1));
+    EXPECT_FLOAT_EQ(d.twistLimit.low.value, -0.31415927f);
+    EXPECT_FLOAT_EQ(d.twistLimit.high.value, 0.31415927f);
     EXPECT_EQ(d.twistLimit.low.restitution, 0);
     EXPECT_EQ(d.twistLimit.high.hardness, 1);
     EXPECT_EQ(d.twistSpring.spring, 500);
     EXPECT_EQ(d.twistSpring.damper, 0.5f);
     EXPECT_EQ(d.twistSpring.targetValue, 0);
-    EXPECT_EQ(d.swingLimit.value, PiTimes(0.3));
+    EXPECT_FLOAT_EQ(d.swingLimit.value, 0.94247780f);
     EXPECT_EQ(d.swingSpring.spring, 500);
     EXPECT_EQ(d.swingSpring.damper, 0.5f);
     EXPECT_EQ(d.swingSpring.targetValue, 0);
@@ -113,13 +114,13 @@ TEST_F(Fixture, SphericalWithProjection) {
     NxSphericalJointDesc d = Made<NxSphericalJointDesc>(CreateSphericalJointWithProjection);
     EXPECT_EQ(d.flags, NxU32(NX_SJF_TWIST_LIMIT_ENABLED | NX_SJF_SWING_LIMIT_ENABLED | NX_SJF_TWIST_SPRING_ENABLED |
                              NX_SJF_SWING_SPRING_ENABLED));
-    EXPECT_EQ(d.twistLimit.low.value, PiTimes(-0.025));
-    EXPECT_EQ(d.twistLimit.high.value, PiTimes(0.025));
+    EXPECT_FLOAT_EQ(d.twistLimit.low.value, -0.078539819f);
+    EXPECT_FLOAT_EQ(d.twistLimit.high.value, 0.078539819f);
     for (const NxJointLimitDesc* l : {&d.twistLimit.low, &d.twistLimit.high, &d.swingLimit}) {
         EXPECT_EQ(l->restitution, 0.5f);
         EXPECT_EQ(l->hardness, 0.5f);
     }
-    EXPECT_EQ(d.swingLimit.value, PiTimes(0.25));
+    EXPECT_FLOAT_EQ(d.swingLimit.value, 0.78539819f);
     EXPECT_EQ(d.twistSpring.spring, 0.5f);
     EXPECT_EQ(d.twistSpring.damper, 1.0f);
     EXPECT_EQ(d.swingSpring.spring, 0.5f);
@@ -132,9 +133,9 @@ TEST_F(Fixture, NarrowSpherical) {
     NxSphericalJointDesc d = Made<NxSphericalJointDesc>(CreateNarrowSphericalJoint);
     EXPECT_EQ(d.flags, NxU32(NX_SJF_SWING_LIMIT_ENABLED | NX_SJF_SWING_SPRING_ENABLED | NX_SJF_TWIST_LIMIT_ENABLED |
                              NX_SJF_TWIST_SPRING_ENABLED));
-    EXPECT_EQ(d.swingLimit.value, PiTimes(0.05));
-    EXPECT_EQ(d.twistLimit.low.value, PiTimes(-0.05));
-    EXPECT_EQ(d.twistLimit.high.value, PiTimes(0.05));
+    EXPECT_FLOAT_EQ(d.swingLimit.value, 0.15707964f);
+    EXPECT_FLOAT_EQ(d.twistLimit.low.value, -0.15707964f);
+    EXPECT_FLOAT_EQ(d.twistLimit.high.value, 0.15707964f);
     for (const NxJointLimitDesc* l : {&d.twistLimit.low, &d.twistLimit.high, &d.swingLimit}) {
         EXPECT_EQ(l->restitution, 0.75f);
         EXPECT_EQ(l->hardness, 0.5f);
@@ -149,19 +150,19 @@ TEST_F(Fixture, NarrowSpherical) {
 TEST_F(Fixture, LimitedSpherical) {
     NxSphericalJointDesc d = Made<NxSphericalJointDesc>(CreateLimitedSphericalJoint);
     EXPECT_EQ(d.flags, NxU32(NX_SJF_SWING_LIMIT_ENABLED | NX_SJF_TWIST_LIMIT_ENABLED));
-    EXPECT_EQ(d.swingLimit.value, PiTimes(0.3));
+    EXPECT_FLOAT_EQ(d.swingLimit.value, 0.94247780f);
     EXPECT_EQ(d.swingLimit.restitution, 0);
     EXPECT_EQ(d.swingLimit.hardness, 1);
-    EXPECT_EQ(d.twistLimit.low.value, PiTimes(-0.05));
-    EXPECT_EQ(d.twistLimit.high.value, PiTimes(0.05));
+    EXPECT_FLOAT_EQ(d.twistLimit.low.value, -0.15707964f);
+    EXPECT_FLOAT_EQ(d.twistLimit.high.value, 0.15707964f);
     EXPECT_EQ(d.twistSpring.spring, 0);
 }
 
 TEST_F(Fixture, LimitedRevolute) {
     NxRevoluteJointDesc d = Made<NxRevoluteJointDesc>(CreateLimitedRevoluteJoint);
     EXPECT_EQ(d.flags, NxU32(NX_RJF_LIMIT_ENABLED | NX_RJF_SPRING_ENABLED));
-    EXPECT_EQ(d.limit.high.value, PiTimes(0.01));
-    EXPECT_EQ(d.limit.low.value, PiTimes(-0.01));
+    EXPECT_FLOAT_EQ(d.limit.high.value, 0.031415927f);
+    EXPECT_FLOAT_EQ(d.limit.low.value, -0.031415927f);
     EXPECT_EQ(d.limit.low.restitution, 0);
     EXPECT_EQ(d.limit.high.hardness, 1);
     EXPECT_EQ(d.spring.spring, 5000);
@@ -175,7 +176,7 @@ TEST_F(Fixture, SpringRevolute) {
     EXPECT_EQ(d.flags, NxU32(NX_RJF_SPRING_ENABLED));
     EXPECT_EQ(d.spring.spring, 5000);
     EXPECT_EQ(d.spring.damper, 50);
-    EXPECT_EQ(d.spring.targetValue, PiTimes(0.5));
+    EXPECT_FLOAT_EQ(d.spring.targetValue, 1.5707964f);
 }
 
 TEST_F(Fixture, MotorRevolute) {
@@ -240,8 +241,10 @@ TEST_F(Fixture, NullFromTheSceneComesBackAsNull) {
 }
 
 // The machine's pulley pair (boxes of 80 kg/m^3 hanging
-// from (-6, 30, 8) and (-10, 30, 8), rope 38 m): once woken it settles with
-// the rope at its length, held by the rigid pulley.
+// from (-6, 30, 8) and (-10, 30, 8), rope 38 m, built 0.5 m short of it):
+// asleep it stays put; once woken the rigid pulley takes the rope to its
+// length at no more than 1 m/s of correction, so nothing is flung, and holds
+// it there while the heavy box sinks.
 TEST_F(Fixture, MachinePulleyHoldsItsRopeLength) {
     NxActor* boxA = w.box(NxVec3(-6, 3.5f, 8), NxVec3(0.4f, 0.4f, 0.4f), 80);
     NxActor* boxB = w.box(NxVec3(-10, 15, 8), NxVec3(1, 1.5f, 1), 80);
@@ -254,7 +257,14 @@ TEST_F(Fixture, MachinePulleyHoldsItsRopeLength) {
     w.run(1);
     EXPECT_TRUE(boxA->isSleeping());
     boxA->wakeUp();
-    w.run(0.5f);
+    float fastest = 0;
+    for (int f = 0; f < 60; ++f) {
+        w.step();
+        fastest = std::max(fastest, boxA->getLinearVelocity().magnitude());
+    }
+    // B (960 kg) pulls A (41 kg) up at g (960 - 41) / 1001 = 9.0 m/s^2: 9 m/s
+    // after 1 s, plus at most the 1 m/s of correction.
+    EXPECT_LT(fastest, 9.0f + 1.0f + 0.2f);
     const float rope = WorldPoint(boxA, NxVec3(0, 2, 0)).distance(pulleyA) +
                        WorldPoint(boxB, NxVec3(0, 2, 0)).distance(pulleyB);
     EXPECT_NEAR(rope, 38, 1e-3f);

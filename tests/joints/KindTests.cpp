@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "JointWorld.h"
 
@@ -236,6 +237,77 @@ TEST(JointFrames, ActorWithOffsetCentreOfMassKeepsItsAnchor) {
         worst = std::max(worst, AngleBetween(WorldDirection(odd, d.localAxis[0]), WorldDirection(plain, d.localAxis[1])));
     }
     EXPECT_LT(worst, kHeld);
+}
+
+}  // namespace
+
+namespace {
+
+// A chain of ten spherical links of 0.2 kg with 10 kg hanging from its end,
+// started level: it swings for 10 s under a load 50 times a link's weight.
+// The load passes the bottom at up to sqrt(2 g 10.4) = 14 m/s, where a
+// joint's gap settles near (v h)^2 / (0.4 r) = 1.8 cm on the 0.5 m links;
+// 3 cm allows for what the solver leaves of such a mass ratio. A joint that
+// let go, or a chain that gained energy, would be off by metres.
+TEST(JointChain, HeavyEndChainSwingsWithoutDriftOrExplosion) {
+    JointWorld w;
+    std::vector<NxActor*> links;
+    std::vector<NxVec3> anchors;
+    NxActor* last = nullptr;
+    for (int i = 0; i < 10; ++i) {
+        const NxVec3 anchor(0.5f * float(i), 20, 0);
+        NxActor* link = w.box(anchor + NxVec3(0.25f, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 50);
+        NxSphericalJointDesc d;
+        d.actor[0] = last;
+        d.actor[1] = link;
+        d.setGlobalAnchor(anchor);
+        ASSERT_NE(w.scene->createJoint(d), nullptr);
+        links.push_back(link);
+        anchors.push_back(anchor);
+        last = link;
+    }
+    NxActor* load = w.box(NxVec3(5.2f, 20, 0), NxVec3(0.2f, 0.2f, 0.2f), 10 / 0.064f);
+    NxSphericalJointDesc d;
+    d.actor[0] = last;
+    d.actor[1] = load;
+    d.setGlobalAnchor(NxVec3(5, 20, 0));
+    ASSERT_NE(w.scene->createJoint(d), nullptr);
+
+    // Each link's two ends in its own frame: -0.25 and +0.25 along x.
+    float worst = 0;
+    for (int f = 0; f < 600; ++f) {
+        w.step();
+        worst = std::max(worst, WorldPoint(links[0], NxVec3(-0.25f, 0, 0)).distance(NxVec3(0, 20, 0)));
+        for (size_t i = 1; i < links.size(); ++i)
+            worst = std::max(worst, WorldPoint(links[i - 1], NxVec3(0.25f, 0, 0))
+                                        .distance(WorldPoint(links[i], NxVec3(-0.25f, 0, 0))));
+        worst = std::max(worst, WorldPoint(links.back(), NxVec3(0.25f, 0, 0))
+                                    .distance(WorldPoint(load, NxVec3(-0.2f, 0, 0))));
+    }
+    EXPECT_LT(worst, 0.03f);
+    EXPECT_LT(load->getLinearVelocity().magnitude(), 30.0f) << "bounded by the fall from 5.2 m: sqrt(2 g 10.4)";
+    EXPECT_LT(load->getCMassGlobalPosition().distance(NxVec3(0, 20, 0)), 5.2f + 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// Revolute projection: pulled 0.5 m off its anchor, the body is put back
+// within the frame (the error reduction alone would leave 0.2 m).
+TEST(JointProjection, RevolutePointProjectionPutsAStrayBodyBack) {
+    JointWorld w(NxVec3(0, 0, 0));
+    NxActor* body = w.box(kAnchor + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
+    NxRevoluteJointDesc d;
+    d.actor[1] = body;
+    d.setGlobalAnchor(kAnchor);
+    d.setGlobalAxis(NxVec3(0, 0, 1));
+    d.projectionMode = NX_JPM_POINT_MINDIST;
+    d.projectionDistance = 0.1f;
+    ASSERT_NE(w.scene->createJoint(d), nullptr);
+    body->setGlobalPosition(kAnchor + NxVec3(1.5f, 0, 0));
+    w.step();
+    EXPECT_LT(WorldPoint(body, d.localAnchor[1]).distance(kAnchor), 1e-3f);
 }
 
 }  // namespace

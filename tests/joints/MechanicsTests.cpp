@@ -137,12 +137,17 @@ float ArmAngle(const NxActor* a, const NxVec3& pivot) {
     return std::atan2(arm.y, arm.x);
 }
 
-TEST(RevoluteLimit, HoldsTheAngleWithinItsRange) {
+class RevoluteLimit : public ::testing::TestWithParam<bool> {};
+
+// The range is symmetric, so it holds the same whichever side the arm is:
+// as actor[1] it is the arm's angle, as actor[0] the world's from the arm.
+TEST_P(RevoluteLimit, HoldsTheAngleWithinItsRange) {
+    const bool armFirst = GetParam();
     JointWorld w;
     const NxVec3 pivot(0, 5, 0);
     NxActor* arm = w.box(pivot + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
     NxRevoluteJointDesc d;
-    d.actor[1] = arm;
+    d.actor[armFirst ? 0 : 1] = arm;
     d.setGlobalAnchor(pivot);
     d.setGlobalAxis(NxVec3(0, 0, 1));
     d.flags = NX_RJF_LIMIT_ENABLED;
@@ -161,6 +166,9 @@ TEST(RevoluteLimit, HoldsTheAngleWithinItsRange) {
     EXPECT_GT(lowest, -0.5f - 0.01f);
     EXPECT_NEAR(ArmAngle(arm, pivot), -0.5f, 0.01f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, RevoluteLimit, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "arm_is_actor0" : "arm_is_actor1"; });
 
 class LimitRestitution : public ::testing::TestWithParam<float> {};
 

@@ -24,8 +24,7 @@ constexpr int kPopFrames = 12;
 constexpr float kGroundTolerance = 0.05f;
 
 struct RestRecord {
-    std::vector<NxVec3> start;          // every actor's centre before the first frame
-    std::vector<NxQuat> startRotation;  // and orientation
+    std::vector<NxVec3> start;  // every actor's centre before the first frame
     float maxDominoTilt[Machine::kDominoCount] = {};
     float maxPlankRise[2] = {};
     float maxPopSpeed[2] = {};  // fastest upward speed (m/s) while leaving the fulcrum, before the weight lands
@@ -50,10 +49,7 @@ protected:
         StartMachineWorld();
         record = new RestRecord;
         RestRecord& r = *record;
-        for (int i = 0; i < Machine::kActorCount; ++i) {
-            r.start.push_back(ActorAt(i)->getGlobalPosition());
-            r.startRotation.push_back(ActorAt(i)->getGlobalOrientationQuat());
-        }
+        for (int i = 0; i < Machine::kActorCount; ++i) r.start.push_back(ActorAt(i)->getGlobalPosition());
         std::vector<NxVec3> previous = r.start;
         for (int frame = 1; frame <= kFrames; ++frame) {
             StepFrames(1);

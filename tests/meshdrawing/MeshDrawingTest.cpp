@@ -1,7 +1,8 @@
-// The convex and triangle-mesh drawers read back from a real OpenGL
-// context, on the actors of the cooked factories: what they fill, the
-// triangles and edges they send, the pose they follow, the heap descriptor
-// the triangle-mesh drawer reads, and the state they leave.
+// The convex and triangle-mesh drawers on the actors of the cooked
+// factories, read back from a real OpenGL context: the triangles and edges
+// they send, the pose they follow, the factory's heap descriptor that the
+// triangle-mesh drawer reads, and the state they leave. (Fill, shadows and
+// a missing descriptor are tested with the other drawers in tests/render.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,8 +22,6 @@ namespace {
 constexpr int kSize = 256;
 constexpr float kHalf = 4;     // LookOrtho(kHalf): the world box [-4, 4]^3
 constexpr float kTol = 2e-3f;  // feedback coordinates, world units
-const NxVec3 kFill(0.2f, 0.8f, 0.4f);
-const NxVec3 kBlack(0, 0, 0);
 
 class MeshDrawing : public ::testing::Test {
 protected:
@@ -39,9 +38,6 @@ protected:
         gPhysicsSDK = nullptr;
         gScene = nullptr;
     }
-    // Pixel column and row (from the top) of a world point under LookOrtho(kHalf).
-    static int Column(float x) { return int((x + kHalf) / (2 * kHalf) * kSize); }
-    static int Row(float y) { return int((kHalf - y) / (2 * kHalf) * kSize); }
 };
 
 // The truncated pyramid of X = 2, Y = 1, Z = 1.5 at (0, -1, 0): its base on
@@ -107,19 +103,6 @@ TEST_F(MeshDrawing, ConvexFollowsTheActorWhenItTurns) {
     ExpectTrianglesOver(CaptureFeedback(kHalf, [&] { DrawConvex(actor->getShapes()[0]); }), turned, 12);
 }
 
-TEST_F(MeshDrawing, ConvexFillsItsOutlineInTheCurrentColour) {
-    NxShape* shape = Pyramid()->getShapes()[0];
-    LookOrtho(kHalf);
-    glColor3f(kFill.x, kFill.y, kFill.z);
-    DrawConvex(shape);
-    const Frame frame = Frame::Read();
-    // Seen along -Z: a trapezoid, 4 wide at y = -1 and 2 wide at y = 1.
-    EXPECT_TRUE(Near(frame.at(Column(0), Row(0)), kFill));
-    EXPECT_TRUE(Near(frame.at(Column(1.8f), Row(-0.9f)), kFill)) << "a base corner";
-    EXPECT_TRUE(Near(frame.at(Column(1.8f), Row(0.9f)), kBlack)) << "beside the slanted side";
-    EXPECT_TRUE(Near(frame.at(Column(0), Row(1.2f)), kBlack)) << "above the top";
-}
-
 TEST_F(MeshDrawing, WireConvexDrawsEveryTriangleEdge) {
     NxShape* shape = Pyramid()->getShapes()[0];
     // Six quadrilateral faces, each split in two: 12 outline edges and 6 diagonals.
@@ -127,29 +110,11 @@ TEST_F(MeshDrawing, WireConvexDrawsEveryTriangleEdge) {
                     18);
 }
 
-TEST_F(MeshDrawing, TriangleMeshDrawsTheCubeItsDescriptorDescribes) {
+TEST_F(MeshDrawing, TriangleMeshDrawsTheCubeTheFactorysDescriptorDescribes) {
     NxShape* shape = MeshCube()->getShapes()[0];
     ExpectTrianglesOver(CaptureFeedback(kHalf, [&] { DrawTriangleMesh(shape); }), CubeCorners(), 12);
     ExpectEdgesOver(CaptureFeedback(kHalf, [&] { DrawWireTriangleMesh(shape, NxVec3(1, 1, 1)); }), CubeCorners(),
                     12, 18);
-
-    UseGlTestWindow(kSize, kSize);  // a cleared frame
-    LookOrtho(kHalf);
-    glColor3f(kFill.x, kFill.y, kFill.z);
-    DrawTriangleMesh(shape);
-    const Frame frame = Frame::Read();
-    EXPECT_TRUE(Near(frame.at(Column(0), Row(0)), kFill));
-    EXPECT_TRUE(Near(frame.at(Column(0.9f), Row(0.9f)), kFill));
-    EXPECT_TRUE(Near(frame.at(Column(1.2f), Row(0)), kBlack));
-}
-
-TEST_F(MeshDrawing, TriangleMeshWithoutItsDescriptorDrawsNothing) {
-    NxShape* shape = MeshCube()->getShapes()[0];
-    void* desc = shape->userData;
-    shape->userData = nullptr;
-    const Feedback fb = CaptureFeedback(kHalf, [&] { DrawTriangleMesh(shape); });
-    shape->userData = desc;
-    EXPECT_TRUE(fb.polygons.empty());
 }
 
 TEST_F(MeshDrawing, SolidMeshDrawersLeaveColourLightingAndMatricesAsTheyFoundThem) {

@@ -116,8 +116,8 @@ public:
     NxVec3 localNormal[2];     // perpendicular to localAxis (made so if not); (1, 0, 0)
     NxVec3 localAxis[2];       // joint axis in each actor frame, non-zero; (0, 0, 1)
     NxVec3 localAnchor[2];     // anchor in each actor frame (m); (0, 0, 0)
-    NxReal maxForce;           // breaking force (N), >= 0; NX_MAX_REAL: unbreakable
-    NxReal maxTorque;          // breaking torque (N m), >= 0; NX_MAX_REAL: unbreakable
+    NxReal maxForce;           // breaking force (N), >= 0; NX_MAX_REAL; kept, joints do not break
+    NxReal maxTorque;          // breaking torque (N m), >= 0; NX_MAX_REAL; kept, joints do not break
     const char* name;          // null
     void* userData;            // null
     NxU32 jointFlags;          // NxJointFlag bits; NX_JF_VISUALIZATION

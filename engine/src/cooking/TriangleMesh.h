@@ -24,8 +24,6 @@ public:
     // A btBvhTriangleMeshShape over the mesh's arrays and its shared tree.
     btCollisionShape* createCollisionShape() const override;
 
-    const CookedMesh& cooked() const { return data; }
-
 private:
     CookedMesh data;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;  // views of data

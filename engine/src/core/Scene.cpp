@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collision/MeshContacts.h"
 #include "core/Material.h"
 #include "dynamics/Actor.h"
 #include "dynamics/SleepSettings.h"
@@ -16,10 +17,7 @@ Scene::Scene(const NxSceneDesc& desc)
       dynamicsWorld(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                               collisionConfig.get())),
       gravity(desc.gravity), timestep(desc.maxTimestep), maxIter(desc.maxIter), method(desc.timeStepMethod) {
-    // Convex shapes against boxes, hulls and mesh triangles get a full
-    // contact manifold on first touch (perturbed re-runs of the contact
-    // query) instead of one point per step, so a flat face lands flat.
-    collisionConfig->setConvexConvexMultipointIterations(3, 3);
+    UseFullManifoldsForFlatFaces(*dispatcher);  // a flat face lands flat on meshes and hulls
     dynamicsWorld->setGravity(ToBt(gravity));
     btContactSolverInfo& info = dynamicsWorld->getSolverInfo();
     // 20 iterations hold stacks and jointed chains; 10 let a tall stack creep.

@@ -40,23 +40,25 @@ btScalar InertiaAbout(const btRigidBody& b, const btVector3& axis, const btVecto
     return own + r.length2() / b.getInvMass();
 }
 
-}  // namespace
-
+// Twist from the swing-twist split of the relative rotation about side 0's
+// axis; swing as the angle between the two axes.
 JointAngles MeasureAngles(const Joint& joint) {
     const btTransform f0 = joint.worldFrame(0), f1 = joint.worldFrame(1);
     const btQuaternion q = f0.getRotation().inverse() * f1.getRotation();
     JointAngles a;
     a.twist = Wrap(2 * std::atan2(q.x(), q.w()));
-    a.axis0 = f0.getBasis().getColumn(0);
+    const btVector3 axis0 = f0.getBasis().getColumn(0);
     const btVector3 axis1 = f1.getBasis().getColumn(0);
-    const btVector3 sum = a.axis0 + axis1;
-    a.twistAxis = sum.length2() > 1e-8f ? sum.normalized() : a.axis0;
-    const btVector3 cross = a.axis0.cross(axis1);
+    const btVector3 sum = axis0 + axis1;
+    a.twistAxis = sum.length2() > 1e-8f ? sum.normalized() : axis0;
+    const btVector3 cross = axis0.cross(axis1);
     const btScalar s = cross.length();
-    a.swing = std::atan2(s, a.axis0.dot(axis1));
+    a.swing = std::atan2(s, axis0.dot(axis1));
     a.swingAxis = s > 1e-6f ? cross / s : btVector3(0, 0, 0);
     return a;
 }
+
+}  // namespace
 
 AngularControl::AngularControl(const Joint& j, const AngularSettings& s)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, j.body(0), j.body(1)), joint(j), settings(s) {}

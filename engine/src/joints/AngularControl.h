@@ -30,9 +30,7 @@ struct JointAngles {
     btScalar swing;      // between the two axes, in [0, pi]
     btVector3 twistAxis; // world: the bisector of the two axes
     btVector3 swingAxis; // world: axis0 x axis1 normalised; zero when the axes agree
-    btVector3 axis0;     // world: side 0's axis
 };
-JointAngles MeasureAngles(const Joint& joint);
 
 class AngularControl final : public btTypedConstraint {
 public:

@@ -59,7 +59,6 @@ void CopyCommon(const NxJointDesc& from, NxJointDesc& to) {
     to.jointFlags = from.jointFlags;
 }
 
-bool IsKinematic(const btRigidBody& b) { return b.isKinematicObject(); }
 bool IsFreeBody(const btRigidBody& b) { return b.getInvMass() > 0 && !b.isKinematicObject(); }
 
 }  // namespace
@@ -160,7 +159,7 @@ void Joint::saveToDesc(NxJointDesc& out) const {
 // Whether side i is a kinematic body that moved during the last sub-step.
 bool Joint::moving(int i) {
     const btRigidBody& b = body(i);
-    if (!IsKinematic(b)) return false;
+    if (!b.isKinematicObject()) return false;
     const btTransform& now = b.getWorldTransform();
     const bool moved = !(now.getOrigin() == lastKinematicPose[i].getOrigin() &&
                          now.getBasis() == lastKinematicPose[i].getBasis());

@@ -36,7 +36,6 @@ public:
     // static actor or the world.
     btRigidBody& body(int i) const;
     Actor* actor(int i) const { return actors[i]; }
-    Scene& scene() const { return owner; }
 
 protected:
     // Copies the descriptor and works out both joint frames.
@@ -52,7 +51,6 @@ protected:
     // Moves the bodies so that both anchors meet again when they are more
     // than `distance` apart (metres), sharing the move by inverse mass.
     void projectAnchors(btScalar distance);
-    const NxJointDesc& descriptor() const { return *desc; }
 
 private:
     class Upkeep;

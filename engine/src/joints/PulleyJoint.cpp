@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr btScalar kCorrectionSpeed = 1.0f;  // m/s
+
 bool Free(const btRigidBody& b) { return b.getInvMass() > 0 && !b.isKinematicObject(); }
 
 class PulleyRope final : public btTypedConstraint {
@@ -48,7 +50,15 @@ public:
         row.jacobian(u[0], arm[0].cross(u[0]), ratio * u[1], ratio * arm[1].cross(u[1]));
         const btScalar C = rope[0] + ratio * rope[1] - length;
         if (!rigid && C < 0) row.target(-C * info->fps, -SIMD_INFINITY, 0);  // slack: may close the gap
-        else row.target(-C * info->fps * info->erp * stiffness, -SIMD_INFINITY, rigid ? SIMD_INFINITY : 0);
+        else {
+            // A length error is taken back at the scene's error-reduction
+            // rate, but never faster than kCorrectionSpeed: a pulley built
+            // half a metre off its length comes to it within a second
+            // instead of jerking its bodies.
+            const btScalar correction = btClamped(-C * info->fps * info->erp * stiffness, -kCorrectionSpeed,
+                                                  kCorrectionSpeed);
+            row.target(correction, -SIMD_INFINITY, rigid ? SIMD_INFINITY : 0);
+        }
 
         if (!motorOn) return;
         // The motor turns the wheel: it pulls rope 0 through at velTarget

@@ -15,7 +15,7 @@ struct PeerBodyDesc {
     float halfExtents[3] = {0.5f, 0.5f, 0.5f};  // boxes (m)
     float radius = 0.5f;                        // spheres (m)
     float position[3] = {0, 0, 0};              // world centre (m); planes: the plane through it
-    float rotation[4] = {0, 0, 0, 1};           // world orientation quaternion (x, y, z, w); planes: normal = rotated +Y
+    float rotation[4] = {0, 0, 0, 1};           // world orientation (quaternion x, y, z, w); planes: normal = turned +Y
     float mass = 0;                             // kg; 0: static
     bool kinematic = false;                     // moved by the program only (mass ignored)
     bool gravity = true;                        // false: the body ignores gravity
