@@ -8,11 +8,10 @@
 #include "app/MeshInstances.h"
 #include "app/Overlay.h"
 #include "physics/PhysicsGlobals.h"
-#include "physics/World.h"
-#include "render/ActorDrawing.h"
-#include "render/DebugDrawing.h"
+#include "physics/World.h"  // ReleasePhysics
+#include "render/ActorDrawing.h"  // DrawActor, DrawWireActor, DrawActorShadow
+#include "render/DebugDrawing.h"  // DrawArrow
 #include "render/GL.h"
-#include "render/ShapeDrawing.h"
 
 namespace {
 

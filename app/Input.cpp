@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "app/AppGlobals.h"
-#include "physics/ActorFactories.h"
+#include "physics/ActorFactories.h"  // CreateSphereWithMass
 #include "physics/PhysicsGlobals.h"
-#include "render/DebugDrawing.h"
-#include "render/GL.h"
+#include "render/DebugDrawing.h"  // DrawArrow
+#include "render/GL.h"  // key codes, modifiers, glutPostRedisplay
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/MeshInstances.h"
 
-#include "model/DisplayLists.h"
+#include "model/DisplayLists.h"  // DrawObject, DrawMesh
 #include "render/GL.h"
-#include "render/Primitives.h"
+#include "render/Primitives.h"  // SetupGLMatrix
 
 std::vector<Mesh> gMeshes;
 

@@ -1,7 +1,7 @@
 #include "render/ActorDrawing.h"
 
 #include "render/GL.h"
-#include "render/ShapeDrawing.h"
+#include "render/ShapeDrawing.h"  // the per-kind drawers
 
 const NxVec3 defaultColor(0.65f, 0.0f, 0.0f);
 const NxVec3 kinematicColor(0.73f, 0.77f, 0.82f);

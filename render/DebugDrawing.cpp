@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "render/ActorDrawing.h"
+#include "render/ActorDrawing.h"  // groundShadowMatrix
 #include "render/GL.h"
-#include "render/Primitives.h"
-#include "render/ShapeDrawing.h"
+#include "render/Primitives.h"  // DrawLine, CirclePoint, DrawCircle, DrawUnitCylinder
+#include "render/ShapeDrawing.h"  // DrawWireCapsuleAtPose
 
 std::array<NxVec3, 10> ArrowShape(const NxVec3& from, const NxVec3& to) {
     const NxVec3 vec = to - from;

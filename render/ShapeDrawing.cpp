@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "render/GL.h"
-#include "render/Primitives.h"
+#include "render/Primitives.h"  // matrices, lines, circles, cube, cylinder, triangle arrays
 
 namespace {
 

@@ -2,8 +2,9 @@
 // window: the machine drawn (with the scene paused, so the figure is the
 // drawing alone), the same frame with its simulation step, and a frame that
 // only clears and swaps, the floor of any frame. Each frame ends with
-// glFinish so that the renderer's work is inside the measured time. Needs
-// a display: run under xvfb-run for the software renderer.
+// glFinish so that the renderer's work is inside the measured time, and the
+// figures are wall-clock times: Mesa's software renderer rasterises on
+// threads of its own. Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include "app/AppGlobals.h"
@@ -34,7 +35,7 @@ void BM_ClearAndSwap(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_DrawMachineFrame(benchmark::State& state) {
     gPaused = true;
@@ -44,7 +45,7 @@ void BM_DrawMachineFrame(benchmark::State& state) {
     }
     gPaused = false;
 }
-BENCHMARK(BM_DrawMachineFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMachineFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_StepAndDrawMachineFrame(benchmark::State& state) {
     gPaused = false;
@@ -53,7 +54,7 @@ void BM_StepAndDrawMachineFrame(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_StepAndDrawMachineFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepAndDrawMachineFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 

@@ -319,9 +319,9 @@ TEST_F(Selection, AnUnknownSelectionStaysAndASingleSelectableActorKeepsItself) {
     EXPECT_EQ(gSelectedActor, only);
 }
 
-using Machine = AppWorld;
+using MachineSelection = AppWorld;
 
-TEST_F(Machine, NCyclesThroughEverySelectableActorOnceAndBackToTheBall) {
+TEST_F(MachineSelection, NCyclesThroughEverySelectableActorOnceAndBackToTheBall) {
     NxActor* ball = gSelectedActor;
     ASSERT_NE(ball, nullptr);
     ASSERT_NE(ball->getShapes()[0]->isSphere(), nullptr);

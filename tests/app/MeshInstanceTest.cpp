@@ -25,11 +25,10 @@ const NxVec3 kFill(0.2f, 0.8f, 0.4f);
 class CubeFile {
 public:
     CubeFile() {
-        char name[] = "/tmp/cube-XXXXXX";
-        const int fd = mkstemp(name);
+        char name[] = "/tmp/cube-XXXXXX.obj";
+        const int fd = mkstemps(name, 4);  // unique while it exists, suffix included
         close(fd);
-        path_ = std::string(name) + ".obj";
-        std::rename(name, path_.c_str());
+        path_ = name;
         std::ofstream obj(path_);
         obj << "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
                "f 1 4 3 2\nf 5 6 7 8\nf 1 5 8 4\nf 2 3 7 6\nf 4 8 7 3\nf 1 2 6 5\n";

@@ -22,12 +22,13 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-std::string TempPath(const char* stem) {
-    char path[] = "/tmp/e2e-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) throw std::runtime_error("mkstemp failed");
+// A new empty file of this user's own, named after `stem`; the caller removes it.
+std::string TempPath(const std::string& stem) {
+    std::string path = "/tmp/e2e-XXXXXX-" + stem;
+    const int fd = mkstemps(path.data(), static_cast<int>(stem.size()) + 1);
+    if (fd < 0) throw std::runtime_error("mkstemps failed");
     close(fd);
-    return std::string(path) + "-" + stem;
+    return path;
 }
 
 }  // namespace
