@@ -128,4 +128,14 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt)
     EXPECT_LT(end.z, 19.0f) << "leaves the chute at its lower end";
 }
 
+// The engine flushes subnormal floats to zero while it steps, for speed;
+// the program's own arithmetic between frames keeps the full range.
+TEST_F(MachinePlayedWith, LeavesTheProgramsFloatingPointModeAsItFoundIt)
+{
+    volatile float tiny = 1e-39f;  // subnormal
+    StepFrames(2);
+    EXPECT_GT(tiny * 0.5f, 0.0f);
+    EXPECT_GT(tiny + tiny, tiny);
+}
+
 }  // namespace
