@@ -9,7 +9,5 @@ BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 unset DISPLAY
-# -noreset: the server must not reset whenever its last client leaves, or a
-# test that connects at that moment finds no display.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 600

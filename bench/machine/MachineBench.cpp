@@ -14,6 +14,8 @@
 //   different piles.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include "engine/NxPhysics.h"
 #include "peer/BulletPeer.h"
 #include "physics/ActorFactories.h"
@@ -109,6 +111,9 @@ PeerWorld* MirrorScene()
         }
         PeerAddBody(peer, desc);
     }
+    // The joints as the machine makes them: each paddle on its hub, driven
+    // towards 1000 rad/s at up to 500 rad/s^2 (the motor's maxForce), and the
+    // rigid pulley of rope 38 m, ratio 1, from the bodies' local (0, 2, 0).
     for (int hub : kHub) {
         const NxVec3 c = gScene->getActors()[hub]->getGlobalPosition();
         const float anchor[3] = {c.x, c.y, c.z}, axis[3] = {0, 0, -1};
@@ -125,20 +130,20 @@ void ThrowSpheresInPeer(PeerWorld* peer, int count)
     for (int n = 0; n < count; ++n) PeerAddForce(peer, PeerBodyCount(peer) - count + n, force);
 }
 
-void Layer(benchmark::State& state)
+// CPU time of this thread (s): frames of the two worlds are timed one
+// after the other, so both see the same machine load.
+double ThreadSeconds()
 {
-    InitPhysics();
-    if (gScene->getNbActors() != kMachineActors) state.SkipWithError("start-up did not build the machine");
-    ThrowSpheres(int(state.range(0)));
-    for (auto _ : state) StepLayer();
-    state.counters["actors"] = double(gScene->getNbActors());
-    state.counters["awake_at_end"] = double(AwakeActors());
-    ReleasePhysics();
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
-// The peer is built from the layer's start-up scene (spheres included), so
-// both start from the very same bodies.
-void Peer(benchmark::State& state)
+// Each iteration steps one frame of the layer's world and one of the peer,
+// built from the layer's start-up scene (spheres included), so both start
+// from the very same bodies. The reported time is the pair's; the counters
+// split it.
+void SideBySide(benchmark::State& state)
 {
     InitPhysics();
     if (gScene->getNbActors() != kMachineActors) state.SkipWithError("start-up did not build the machine");
@@ -146,33 +151,48 @@ void Peer(benchmark::State& state)
     ThrowSpheres(spheres);
     PeerWorld* peer = MirrorScene();
     ThrowSpheresInPeer(peer, spheres);
-    ReleasePhysics();
-    for (auto _ : state) PeerSimulate(peer, gTimeStep);
+
+    double layerSeconds = 0, bulletSeconds = 0;
+    bool layerFirst = true;  // alternates, so that neither always runs on the other's warm cache
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        if (layerFirst) StepLayer(); else PeerSimulate(peer, gTimeStep);
+        const double t1 = ThreadSeconds();
+        if (layerFirst) PeerSimulate(peer, gTimeStep); else StepLayer();
+        const double t2 = ThreadSeconds();
+        layerSeconds += layerFirst ? t1 - t0 : t2 - t1;
+        bulletSeconds += layerFirst ? t2 - t1 : t1 - t0;
+        layerFirst = !layerFirst;
+    }
+    const double frames = double(state.iterations());
+    state.counters["layer_ms"] = 1e3 * layerSeconds / frames;
+    state.counters["bullet_ms"] = 1e3 * bulletSeconds / frames;
+    state.counters["overhead_%"] = 100 * (layerSeconds / bulletSeconds - 1);
+    state.counters["actors"] = double(gScene->getNbActors());
+    state.counters["layer_awake"] = double(AwakeActors());
     int awake = 0;
     for (int i = 0; i < PeerBodyCount(peer); ++i) awake += !PeerIsSleeping(peer, i);
-    state.counters["actors"] = double(PeerBodyCount(peer));
-    state.counters["awake_at_end"] = double(awake);
+    state.counters["bullet_awake"] = double(awake);
     PeerReleaseWorld(peer);
+    ReleasePhysics();
 }
 
 }  // namespace
 
-// The layer and the peer alternate for each number of thrown spheres, so
-// that each pair runs under the same machine load.
 int main(int argc, char** argv)
 {
     for (int spheres : {0, 500, 2000})
-        for (auto* b : {benchmark::RegisterBenchmark("Machine/Layer/same_state", Layer),
-                        benchmark::RegisterBenchmark("Machine/Bullet/same_state", Peer)})
-            b->Arg(spheres)
-                ->Iterations(kSameStateFrames)
-                ->Repetitions(kSameStateRepetitions)
-                ->ReportAggregatesOnly(true)
-                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Machine/same_state", SideBySide)
+            ->Arg(spheres)
+            ->Iterations(kSameStateFrames)
+            ->Repetitions(kSameStateRepetitions)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
     for (int spheres : {0, 500, 2000})
-        for (auto* b : {benchmark::RegisterBenchmark("Machine/Layer/10s", Layer),
-                        benchmark::RegisterBenchmark("Machine/Bullet/10s", Peer)})
-            b->Arg(spheres)->Iterations(kScalingFrames)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Machine/10s", SideBySide)
+            ->Arg(spheres)
+            ->Iterations(kScalingFrames)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

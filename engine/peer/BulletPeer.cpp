@@ -15,6 +15,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "PeerConstraints.h"
+#include "core/FlushDenormals.h"
 #include "dynamics/SleepSettings.h"
 
 namespace {
@@ -200,6 +201,7 @@ void PeerAddForce(PeerWorld* peer, int body, const float force[3])
 
 void PeerSimulate(PeerWorld* peer, float elapsed)
 {
+    const FlushDenormals flush;  // the layer's floating-point mode, so that both pay the same arithmetic
     peer->world.stepSimulation(elapsed, peer->maxSubSteps, peer->subStep);
 }
 

@@ -92,6 +92,22 @@ TEST_F(MeshFixture, PointsInsideTheHullAreDropped) {
     EXPECT_NEAR(hull.volume(), 14.0 / 3.0 * X * Y * Z, 1e-5);
 }
 
+TEST_F(MeshFixture, StridedPointsGiveTheSameHullAsPackedOnes) {
+    // Each point followed by a float of other data: a stride of 16 bytes.
+    const std::vector<NxVec3> packed = PyramidPoints(X, Y, Z);
+    std::vector<float> strided;
+    for (const NxVec3& p : packed) strided.insert(strided.end(), {p.x, p.y, p.z, -99.0f});
+    NxConvexMeshDesc desc = HullDesc(packed);
+    desc.points = strided.data();
+    desc.pointStrideBytes = 4 * sizeof(float);
+    NxConvexMesh* fromStrided = CreateConvex(desc);
+    NxConvexMesh* fromPacked = CookHull(packed);
+    ASSERT_NE(fromStrided, nullptr);
+    ASSERT_NE(fromPacked, nullptr);
+    EXPECT_EQ(Saved(*fromStrided).vertices, Saved(*fromPacked).vertices);
+    EXPECT_EQ(Saved(*fromStrided).triangles, Saved(*fromPacked).triangles);
+}
+
 TEST_F(MeshFixture, AHullOfManyPointsKeepsAtMost256OfThem) {
     // 2000 points on the unit sphere: every one is a hull vertex.
     std::vector<NxVec3> points;

@@ -176,6 +176,8 @@ struct Unbuildable {
     bool convex;
 };
 
+void PrintTo(const Unbuildable& c, std::ostream* out) { *out << c.name; }
+
 class MeshWithoutActor : public MeshTest, public ::testing::WithParamInterface<Unbuildable> {};
 
 TEST_P(MeshWithoutActor, LeavesActorNullAndTheSceneAlone) {

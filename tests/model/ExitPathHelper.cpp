@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "DisplayConnection.h"
 #include "model/JpegDecoder.h"
 #include "model/JpegTexture.h"
 
@@ -15,9 +16,12 @@ int main(int argc, char** argv) {
   if (std::strcmp(mode, "texture") == 0) {
     CarregaTextura(file, false);
   } else if (std::strcmp(mode, "cubemap") == 0) {
+    Display* held = ConnectToDisplay();
+    if (held == nullptr) return 3;
     int glutArgc = 1;
     glutInit(&glutArgc, argv);
     glutCreateWindow("cube map");
+    XCloseDisplay(held);
     LoadCubeMap(file, false);
   } else if (std::strcmp(mode, "jpeg") == 0) {
     delete LoadJPEG(file, true);

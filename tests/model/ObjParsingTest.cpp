@@ -38,6 +38,9 @@ struct ObjCase {
   std::function<void(const OBJ*)> check;                   // on the result; null result expected when empty
 };
 
+// Test names show the case's name rather than its bytes.
+void PrintTo(const ObjCase& c, std::ostream* out) { *out << c.name; }
+
 class ObjParsing : public ModelTest, public ::testing::WithParamInterface<ObjCase> {};
 
 TEST_P(ObjParsing, ReadsRecordsAndPrintsReport) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "collision/MeshContacts.h"
+#include "core/FlushDenormals.h"
 #include "core/Material.h"
 #include "dynamics/Actor.h"
 #include "dynamics/SleepSettings.h"
@@ -134,6 +135,7 @@ void Scene::simulate(NxReal elapsedTime) {
     }
     lastSubSteps = count;
     if (count == 0) return;  // forces stay pending for the next call
+    const FlushDenormals flush;
     for (NxU32 i = 0; i < count; ++i) runSubStep(h, i, count);
     for (auto& a : actors) a->afterSimulate();
 }
