@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "render/GL.h"
 
@@ -28,6 +32,18 @@ public:
 };
 const auto* const closeWindowAtEnd = ::testing::AddGlobalTestEnvironment(new CloseWindowAtEnd);
 
+// Connects to the display before the toolkit does, retrying for a while, and
+// keeps the connection for the process's lifetime. An X server that resets
+// when its last client leaves refuses connections for a moment; the toolkit
+// would give up at once, but a server with a client does not reset.
+void HoldDisplay() {
+    static Display* held = nullptr;
+    for (int attempt = 0; !held && attempt < 100; ++attempt) {
+        held = XOpenDisplay(nullptr);
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 }  // namespace
 
 void UseGlTestWindow(int width, int height) {
@@ -35,6 +51,7 @@ void UseGlTestWindow(int width, int height) {
     // draw into a viewport of their own size at its lower-left corner, so
     // no resize has to reach the X server between tests.
     if (!window) {
+        HoldDisplay();
         int argc = 1;
         char name[] = "gltest";
         char* argv[] = {name, nullptr};
