@@ -176,22 +176,29 @@ TEST_F(Demo, ArrowKeysShowTheYellowArrowAlongThePushWhileHeld) {
     EXPECT_NEAR(hub.x, 485, 15);
     EXPECT_NEAR(hub.y, 283, 15);
 
-    ASSERT_TRUE(Do("keydown Right"));
-    LetFramesPass();
-    const Screenshot held = Grab();
-    ASSERT_TRUE(Do("keyup Right"));
-    LetFramesPass();
-    const Screenshot released = Grab();
-    const Centroid right = NewPixels(&released, held, Yellow);
+    // The arrow starts at the hub, inside the sweep of its paddle, which can
+    // hide part of it: with the scene running, the paddle moves on and the
+    // fullest of a few views shows the arrow. The hub is kinematic, so the
+    // pushes do not move it and the outline stays where it was.
+    ASSERT_TRUE(Do("key p"));
+    const auto arrowWhileHeld = [&](const std::string& key) {
+        Centroid best;
+        EXPECT_TRUE(Do("keydown " + key));
+        for (int shot = 0; shot < 5; ++shot) {
+            std::this_thread::sleep_for(200ms);
+            const Centroid c = NewPixels(&idle, Grab(), Yellow);
+            if (c.n > best.n) best = c;
+        }
+        EXPECT_TRUE(Do("keyup " + key));
+        return best;
+    };
+    const Centroid right = arrowWhileHeld("Right");
     EXPECT_GT(right.n, 30) << "the arrow while Right is held";
     EXPECT_GT(right.x, hub.x + 20) << "pointing along +X from the hub";
-    EXPECT_LT(std::abs(NewPixels(nullptr, released, Yellow).n - hub.n), 10) << "hidden on release";
-
-    ASSERT_TRUE(Do("keydown ctrl+Up"));
     LetFramesPass();
-    const Screenshot up = Grab();
-    ASSERT_TRUE(Do("keyup ctrl+Up"));
-    const Centroid lift = NewPixels(&released, up, Yellow);
+    EXPECT_LT(NewPixels(&idle, Grab(), Yellow).n, 10) << "hidden on release";
+
+    const Centroid lift = arrowWhileHeld("ctrl+Up");
     EXPECT_GT(lift.n, 30);
     EXPECT_LT(lift.y, hub.y - 20) << "Ctrl+Up pushes straight up";
 }

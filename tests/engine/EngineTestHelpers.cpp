@@ -24,9 +24,7 @@ void TestWorld::step(int frames) {
     }
 }
 
-NxActor* TestWorld::box(NxVec3 pos, NxVec3 half, float density, bool dynamic) {
-    NxBoxShapeDesc shape;
-    shape.dimensions = half;
+NxActor* TestWorld::actor(NxShapeDesc& shape, NxVec3 pos, float density, bool dynamic) {
     NxBodyDesc body;
     NxActorDesc ad;
     ad.shapes.pushBack(&shape);
@@ -38,16 +36,14 @@ NxActor* TestWorld::box(NxVec3 pos, NxVec3 half, float density, bool dynamic) {
     return scene->createActor(ad);
 }
 
+NxActor* TestWorld::box(NxVec3 pos, NxVec3 half, float density, bool dynamic) {
+    NxBoxShapeDesc shape;
+    shape.dimensions = half;
+    return actor(shape, pos, density, dynamic);
+}
+
 NxActor* TestWorld::sphere(NxVec3 pos, float radius, float density, bool dynamic) {
     NxSphereShapeDesc shape;
     shape.radius = radius;
-    NxBodyDesc body;
-    NxActorDesc ad;
-    ad.shapes.pushBack(&shape);
-    if (dynamic) {
-        ad.body = &body;
-        ad.density = density;
-    }
-    ad.globalPose.t = pos;
-    return scene->createActor(ad);
+    return actor(shape, pos, density, dynamic);
 }
