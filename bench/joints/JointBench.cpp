@@ -3,34 +3,11 @@
 // machine's motor-driven paddles.
 #include <benchmark/benchmark.h>
 
+#include "physics/ActorFactories.h"
 #include "physics/JointFactories.h"
 #include "physics/PhysicsGlobals.h"
 
 namespace {
-
-NxActor* Box(NxVec3 centre, NxVec3 half, float density) {
-    NxBoxShapeDesc shape;
-    shape.dimensions = half;
-    NxBodyDesc body;
-    NxActorDesc ad;
-    ad.shapes.pushBack(&shape);
-    ad.body = &body;
-    ad.density = density;
-    ad.globalPose.t = centre;
-    return gScene->createActor(ad);
-}
-
-NxActor* Sphere(NxVec3 centre, float radius, float density) {
-    NxSphereShapeDesc shape;
-    shape.radius = radius;
-    NxBodyDesc body;
-    NxActorDesc ad;
-    ad.shapes.pushBack(&shape);
-    ad.body = &body;
-    ad.density = density;
-    ad.globalPose.t = centre;
-    return gScene->createActor(ad);
-}
 
 // The demonstration's scene set-up, without the ground.
 struct Scene {
@@ -63,7 +40,7 @@ void BM_SphericalChain100(benchmark::State& state) {
     NxActor* last = nullptr;
     for (int i = 0; i < 100; ++i) {
         const float x = 0.4f * float(i);
-        NxActor* link = Box(NxVec3(x + 0.2f, 50, 0), NxVec3(0.18f, 0.05f, 0.05f), 500);
+        NxActor* link = CreateBox(NxVec3(x + 0.2f, 50, 0), NxVec3(0.18f, 0.05f, 0.05f), 500);
         CreateSphericalJoint(last, link, NxVec3(x, 50, 0), NxVec3(1, 0, 0));
         last = link;
     }
@@ -76,8 +53,8 @@ void BM_MotorPaddles100(benchmark::State& state) {
     Scene s;
     for (int i = 0; i < 100; ++i) {
         const float x = 6.0f * float(i % 10), z = 6.0f * float(i / 10);
-        NxActor* hub = Sphere(NxVec3(x, 5, z), 0.5f, 50);
-        NxActor* paddle = Box(NxVec3(x, 2, z), NxVec3(0.1f, 2, 2.5f), 1300);
+        NxActor* hub = CreateSphere(NxVec3(x, 5, z), 0.5f, 50);
+        NxActor* paddle = CreateBox(NxVec3(x, 2, z), NxVec3(0.1f, 2, 2.5f), 1300);
         hub->raiseBodyFlag(NX_BF_KINEMATIC);
         paddle->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
         paddle->setAngularDamping(0);

@@ -24,8 +24,7 @@ void TestWorld::step(int frames) {
     }
 }
 
-NxActor* TestWorld::actor(NxShapeDesc& shape, NxVec3 pos, float density, bool dynamic) {
-    NxBodyDesc body;
+NxActor* TestWorld::actor(NxShapeDesc& shape, NxVec3 pos, float density, bool dynamic, const NxBodyDesc& body) {
     NxActorDesc ad;
     ad.shapes.pushBack(&shape);
     if (dynamic) {

@@ -14,8 +14,10 @@ struct TestWorld {
     TestWorld& operator=(const TestWorld&) = delete;
 
     void step(int frames = 1);
-    // One-shape actor at `pos`: dynamic with `density` (kg/m^3), or static.
-    NxActor* actor(NxShapeDesc& shape, NxVec3 pos, float density, bool dynamic = true);
+    // One-shape actor at `pos`: dynamic with `density` (kg/m^3) and `body`'s
+    // settings, or static.
+    NxActor* actor(NxShapeDesc& shape, NxVec3 pos, float density, bool dynamic = true,
+                   const NxBodyDesc& body = NxBodyDesc());
     NxActor* box(NxVec3 pos, NxVec3 half, float density, bool dynamic = true);
     NxActor* sphere(NxVec3 pos, float radius, float density, bool dynamic = true);
 

@@ -4,47 +4,16 @@
 
 #include "physics/PhysicsGlobals.h"
 
-JointWorld::JointWorld(NxVec3 gravity, bool withGround) {
-    sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION);
-    NxSceneDesc sd;
-    sd.gravity = gravity;
-    scene = sdk->createScene(sd);
-    scene->setTiming(kFrame / 4, 4, NX_TIMESTEP_FIXED);
-    if (withGround) {
-        NxPlaneShapeDesc plane;
-        NxActorDesc ad;
-        ad.shapes.pushBack(&plane);
-        scene->createActor(ad);
-    }
-    gScene = scene;
-}
+JointWorld::JointWorld(NxVec3 gravity, bool withGround) : TestWorld(withGround, gravity) { gScene = scene; }
 
-JointWorld::~JointWorld() {
-    gScene = nullptr;
-    NxReleasePhysicsSDK(sdk);
-}
-
-void JointWorld::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        scene->simulate(kFrame);
-        scene->flushStream();
-        scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
-    }
-}
+JointWorld::~JointWorld() { gScene = nullptr; }
 
 namespace {
 
-NxActor* MakeActor(NxScene* scene, NxShapeDesc& shape, NxVec3 centre, float density) {
+NxBodyDesc Undamped() {
     NxBodyDesc body;
     body.angularDamping = 0;
-    NxActorDesc ad;
-    ad.shapes.pushBack(&shape);
-    if (density > 0) {
-        ad.body = &body;
-        ad.density = density;
-    }
-    ad.globalPose.t = centre;
-    return scene->createActor(ad);
+    return body;
 }
 
 }  // namespace
@@ -52,13 +21,13 @@ NxActor* MakeActor(NxScene* scene, NxShapeDesc& shape, NxVec3 centre, float dens
 NxActor* JointWorld::box(NxVec3 centre, NxVec3 halfExtents, float density) {
     NxBoxShapeDesc shape;
     shape.dimensions = halfExtents;
-    return MakeActor(scene, shape, centre, density);
+    return actor(shape, centre, density, density > 0, Undamped());
 }
 
 NxActor* JointWorld::sphere(NxVec3 centre, float radius, float density) {
     NxSphereShapeDesc shape;
     shape.radius = radius;
-    return MakeActor(scene, shape, centre, density);
+    return actor(shape, centre, density, density > 0, Undamped());
 }
 
 float AngleBetween(NxVec3 a, NxVec3 b) {

@@ -4,27 +4,19 @@
 // the scene in gScene for the joint factories.
 #pragma once
 
-#include "engine/NxPhysics.h"
+#include "EngineTestHelpers.h"
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSubStep = kFrame / 4;
-constexpr float kG = 9.8f;
 
-struct JointWorld {
+struct JointWorld : TestWorld {
     explicit JointWorld(NxVec3 gravity = NxVec3(0, -kG, 0), bool withGround = false);
     ~JointWorld();
-    JointWorld(const JointWorld&) = delete;
-    JointWorld& operator=(const JointWorld&) = delete;
 
-    void step(int frames = 1);
     void run(float seconds) { step(int(seconds / kFrame + 0.5f)); }
 
-    // Dynamic unless density is 0.
+    // Dynamic unless density is 0, and without damping.
     NxActor* box(NxVec3 centre, NxVec3 halfExtents, float density);
     NxActor* sphere(NxVec3 centre, float radius, float density);
-
-    NxPhysicsSDK* sdk = nullptr;
-    NxScene* scene = nullptr;
 };
 
 // Where actor `a`'s point given in its own frame is in the world now.

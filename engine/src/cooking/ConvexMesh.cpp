@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cooking/DescriptorArrays.h"
 #include "cooking/MeshLimits.h"
 #include "cooking/PolyhedronMass.h"
 
@@ -38,13 +39,7 @@ std::unique_ptr<ConvexMesh> ConvexMesh::Create(CookedMesh mesh) {
 
 bool ConvexMesh::saveToDesc(NxConvexMeshDesc& desc) const {
     desc.setToDefault();
-    desc.numVertices = NxU32(data.vertices.size());
-    desc.numTriangles = data.triangleCount();
-    desc.pointStrideBytes = sizeof(NxVec3);
-    desc.triangleStrideBytes = 3 * sizeof(NxU32);
-    desc.points = data.vertices.data();
-    desc.triangles = data.triangles.data();
-    desc.flags = 0;
+    DescribeCookedMesh(data, desc);
     return true;
 }
 

@@ -33,3 +33,13 @@ bool GatherTriangles(const NxSimpleTriangleMesh& desc, bool sixteenBit, bool fli
     }
     return true;
 }
+
+void DescribeCookedMesh(const CookedMesh& mesh, NxSimpleTriangleMesh& desc) {
+    desc.numVertices = NxU32(mesh.vertices.size());
+    desc.numTriangles = mesh.triangleCount();
+    desc.pointStrideBytes = sizeof(NxVec3);
+    desc.triangleStrideBytes = 3 * sizeof(NxU32);
+    desc.points = mesh.vertices.data();
+    desc.triangles = mesh.triangles.data();
+    desc.flags = 0;
+}

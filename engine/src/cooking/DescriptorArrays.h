@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "cooking/CookedFormat.h"
 #include "engine/NxMesh.h"
 
 // The descriptor's points; false when any coordinate is NaN or infinite.
@@ -12,3 +13,7 @@ bool GatherPoints(const NxSimpleTriangleMesh& desc, std::vector<NxVec3>& points)
 // `sixteenBit`), with the winding reversed when `flip`; false when an index
 // is not below numVertices.
 bool GatherTriangles(const NxSimpleTriangleMesh& desc, bool sixteenBit, bool flip, std::vector<NxU32>& triangles);
+// The other way: points the descriptor's arrays at the mesh's own packed
+// points and 32-bit triangles (they live as long as the mesh) and clears its
+// flags. Fields of the derived descriptor kinds are left as they are.
+void DescribeCookedMesh(const CookedMesh& mesh, NxSimpleTriangleMesh& desc);

@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
+#include "cooking/DescriptorArrays.h"
+
 TriangleMesh::TriangleMesh(CookedMesh mesh) : data(std::move(mesh)) {
     static_assert(sizeof(int) == sizeof(NxU32), "indices are handed to Bullet as int");
     arrays = std::make_unique<btTriangleIndexVertexArray>(
@@ -17,13 +19,7 @@ TriangleMesh::~TriangleMesh() { treeOwner.reset(); }
 
 bool TriangleMesh::saveToDesc(NxTriangleMeshDesc& desc) const {
     desc.setToDefault();
-    desc.numVertices = NxU32(data.vertices.size());
-    desc.numTriangles = data.triangleCount();
-    desc.pointStrideBytes = sizeof(NxVec3);
-    desc.triangleStrideBytes = 3 * sizeof(NxU32);
-    desc.points = data.vertices.data();
-    desc.triangles = data.triangles.data();
-    desc.flags = 0;
+    DescribeCookedMesh(data, desc);
     return true;
 }
 
