@@ -23,17 +23,17 @@ extern int gLastMouseX;      // window pixels of the last mouse event; 0
 extern int gLastMouseY;
 
 // Frame rate, refreshed after more than a second.
-extern int gFrameCount;    // frames since the last refresh
-extern int gLastFpsTime;   // ms since the toolkit started, at the last refresh
-extern float gFps;         // frames per second; 0 until the first refresh
+extern int gFrameCount;     // frames since the last refresh
+extern int gLastFpsTime;    // ms since the toolkit started, at the last refresh
+extern float gFps;          // frames per second; 0 until the first refresh
 extern char gFpsText[512];  // "FPS: %3.2f" of gFps
 
 extern bool gPaused;  // the scene is not stepped while set
 
 // Push of the selected actor by the arrow keys.
-extern bool gForceActive;          // an arrow key is held: the force arrow is drawn
-extern NxVec3 gForceVec;           // last applied force (N); rescaled to length 3 when drawn
-extern NxVec3 gForcePos;           // world centre of mass of the pushed actor at that push
+extern bool gForceActive;           // an arrow key is held: the force arrow is drawn
+extern NxVec3 gForceVec;            // last applied force (N); rescaled to length 3 when drawn
+extern NxVec3 gForcePos;            // world centre of mass of the pushed actor at that push
 extern const float gForceStrength;  // N: 2000
 
 // Throw of a sphere by the space bar.

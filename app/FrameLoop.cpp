@@ -8,7 +8,7 @@
 #include "app/MeshInstances.h"
 #include "app/Overlay.h"
 #include "physics/PhysicsGlobals.h"
-#include "physics/World.h"  // ReleasePhysics
+#include "physics/World.h"        // ReleasePhysics
 #include "render/ActorDrawing.h"  // DrawActor, DrawWireActor, DrawActorShadow
 #include "render/DebugDrawing.h"  // DrawArrow
 #include "render/GL.h"
@@ -24,7 +24,7 @@ constexpr double kFieldOfViewDegrees = 60.0;
 constexpr double kNearPlane = 0.1;   // m
 constexpr double kFarPlane = 100.0;  // m
 constexpr int kFpsIntervalMs = 1000;
-constexpr int kGridHalfSize = 100;   // m
+constexpr int kGridHalfSize = 100;  // m
 
 const NxVec3 kForceArrowColor(1.0f, 1.0f, 0.0f);
 const NxVec3 kThrowArrowColor(1.0f, 0.0f, 0.0f);

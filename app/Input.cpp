@@ -6,7 +6,7 @@
 #include "physics/ActorFactories.h"  // CreateSphereWithMass
 #include "physics/PhysicsGlobals.h"
 #include "render/DebugDrawing.h"  // DrawArrow
-#include "render/GL.h"  // key codes, modifiers, glutPostRedisplay
+#include "render/GL.h"            // key codes, modifiers, glutPostRedisplay
 
 namespace {
 
@@ -15,8 +15,8 @@ constexpr unsigned char kEscape = 27;
 // The throw: a sphere from kThrowStart towards kThrowAim.
 const NxVec3 kThrowStart(-8.0f, 0.0f, 0.0f);
 const NxVec3 kThrowAim(-7.5f, 0.5f, 0.0f);
-constexpr float kThrowRadius = 0.45f;      // m
-constexpr float kThrowMass = 2.0f;         // kg
+constexpr float kThrowRadius = 0.45f;        // m
+constexpr float kThrowMass = 2.0f;           // kg
 constexpr float kThrowForceScale = 1000.0f;  // N per unit of (aim - start)
 
 constexpr float kForceArrowLength = 3.0f;  // m
@@ -26,22 +26,39 @@ constexpr float kMinDrawnForce = 0.1f;     // N; weaker pushes draw no arrow
 
 void KeyboardCallback(unsigned char key, int, int) {
     switch (key) {
-        case kEscape: std::exit(0);
-        case ' ': ThrowSphere(); break;
-        case 'n': SelectNextActor(); break;
-        case 'p': gPaused = !gPaused; break;
-        default: break;
+        case kEscape:
+            std::exit(0);
+        case ' ':
+            ThrowSphere();
+            break;
+        case 'n':
+            SelectNextActor();
+            break;
+        case 'p':
+            gPaused = !gPaused;
+            break;
+        default:
+            break;
     }
 }
 
 bool ArrowKeyDirection(int key, int modifiers, NxVec3& dir) {
     const bool ctrl = modifiers == GLUT_ACTIVE_CTRL;  // Ctrl with Shift or Alt counts as no Ctrl
     switch (key) {
-        case GLUT_KEY_LEFT: dir.set(-1, 0, 0); return true;
-        case GLUT_KEY_RIGHT: dir.set(1, 0, 0); return true;
-        case GLUT_KEY_UP: ctrl ? dir.set(0, 1, 0) : dir.set(0, 0, -1); return true;
-        case GLUT_KEY_DOWN: ctrl ? dir.set(0, -1, 0) : dir.set(0, 0, 1); return true;
-        default: return false;
+        case GLUT_KEY_LEFT:
+            dir.set(-1, 0, 0);
+            return true;
+        case GLUT_KEY_RIGHT:
+            dir.set(1, 0, 0);
+            return true;
+        case GLUT_KEY_UP:
+            ctrl ? dir.set(0, 1, 0) : dir.set(0, 0, -1);
+            return true;
+        case GLUT_KEY_DOWN:
+            ctrl ? dir.set(0, -1, 0) : dir.set(0, 0, 1);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -21,6 +21,4 @@ AssertionHandler SetAssertionHandler(AssertionHandler handler) {
     return previous;
 }
 
-void AssertionFailed(const char* expression, const char* file, int line) {
-    gAssertionHandler(expression, file, line);
-}
+void AssertionFailed(const char* expression, const char* file, int line) { gAssertionHandler(expression, file, line); }

@@ -13,5 +13,4 @@ AssertionHandler SetAssertionHandler(AssertionHandler handler);
 // Reports a failed assertion through the installed handler.
 void AssertionFailed(const char* expression, const char* file, int line);
 
-#define ASSERTION(expression) \
-    ((expression) ? static_cast<void>(0) : AssertionFailed(#expression, __FILE__, __LINE__))
+#define ASSERTION(expression) ((expression) ? static_cast<void>(0) : AssertionFailed(#expression, __FILE__, __LINE__))

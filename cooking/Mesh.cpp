@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::size_t kMaxHullPoints = 256;    // selected
-constexpr NxU32 kMaxCookedPoints = 255;        // handed to the cooker
+constexpr std::size_t kMaxHullPoints = 256;  // selected
+constexpr NxU32 kMaxCookedPoints = 255;      // handed to the cooker
 constexpr float kModelScale = 1.5f;
 
 // An element of the selection's working lists.
@@ -68,7 +68,8 @@ std::vector<NxVec3> Mesh::selectHullPoints(OBJ* model) {
     const std::vector<Point> sortedByX = sortedBy(&Point::x, &extentX);
     const std::vector<Point> sortedByY = sortedBy(&Point::y, &extentY);
     const std::vector<Point> sortedByZ = sortedBy(&Point::z, &extentZ);
-    std::cout << "-- " << extentX << " " << extentY << " " << extentZ << " -- " << "\n";
+    std::cout << "-- " << extentX << " " << extentY << " " << extentZ << " -- "
+              << "\n";
 
     const float extentSum = extentX + extentY + extentZ;
     if (!(extentSum > 0) || !std::isfinite(extentSum)) return {};  // coincident or unbounded vertices
@@ -95,8 +96,8 @@ std::vector<NxVec3> Mesh::selectHullPoints(OBJ* model) {
     return pts;
 }
 
-NxActor* Mesh::createConvexActor(const NxVec3& position, float mass, std::vector<NxVec3> points,
-                                 NxPhysicsSDK* sdk, NxScene* scene) {
+NxActor* Mesh::createConvexActor(const NxVec3& position, float mass, std::vector<NxVec3> points, NxPhysicsSDK* sdk,
+                                 NxScene* scene) {
     NxActorDesc actorDesc;
     NxBodyDesc bodyDesc;
     const NxU32 n = points.size() < kMaxHullPoints ? static_cast<NxU32>(points.size()) : kMaxCookedPoints;

@@ -31,8 +31,8 @@ public:
     // A convex actor cooked from the first 255 (at most) of `points`, with its
     // density from their bounding sphere and `mass` (static when 0). Null, after
     // "nao deu essa mesh", when cooking fails; null when the scene refuses it.
-    NxActor* createConvexActor(const NxVec3& position, float mass, std::vector<NxVec3> points,
-                               NxPhysicsSDK* sdk, NxScene* scene);
+    NxActor* createConvexActor(const NxVec3& position, float mass, std::vector<NxVec3> points, NxPhysicsSDK* sdk,
+                               NxScene* scene);
 
     // A static actor with one triangle-mesh shape made of `model`'s faces (one
     // triangle per face, from its first three corners, in the concatenated

@@ -102,11 +102,26 @@ MemoryWriteBuffer::~MemoryWriteBuffer() {
 
 void MemoryWriteBuffer::clear() { currentSize = 0; }
 
-NxU8 MemoryWriteBuffer::readByte() const { ASSERTION(0); return 0; }
-NxU16 MemoryWriteBuffer::readWord() const { ASSERTION(0); return 0; }
-NxU32 MemoryWriteBuffer::readDword() const { ASSERTION(0); return 0; }
-NxF32 MemoryWriteBuffer::readFloat() const { ASSERTION(0); return 0.0f; }
-NxF64 MemoryWriteBuffer::readDouble() const { ASSERTION(0); return 0.0; }
+NxU8 MemoryWriteBuffer::readByte() const {
+    ASSERTION(0);
+    return 0;
+}
+NxU16 MemoryWriteBuffer::readWord() const {
+    ASSERTION(0);
+    return 0;
+}
+NxU32 MemoryWriteBuffer::readDword() const {
+    ASSERTION(0);
+    return 0;
+}
+NxF32 MemoryWriteBuffer::readFloat() const {
+    ASSERTION(0);
+    return 0.0f;
+}
+NxF64 MemoryWriteBuffer::readDouble() const {
+    ASSERTION(0);
+    return 0.0;
+}
 void MemoryWriteBuffer::readBuffer(void*, NxU32) const { ASSERTION(0); }
 
 NxStream& MemoryWriteBuffer::storeByte(NxU8 b) { return storeBuffer(&b, sizeof b); }
@@ -121,7 +136,7 @@ NxStream& MemoryWriteBuffer::storeBuffer(const void* buffer, NxU32 size) {
     if (needed > maxSize) {
         maxSize = needed + 4096;
         NxU8* newData = new NxU8[maxSize];
-        ASSERTION(newData!=0);
+        ASSERTION(newData != 0);
         if (data) {
             std::memcpy(newData, data, currentSize);
             delete[] data;
@@ -149,9 +164,27 @@ void MemoryReadBuffer::readBuffer(void* buffer, NxU32 size) const {
     cursor += size;
 }
 
-NxStream& MemoryReadBuffer::storeByte(NxU8) { ASSERTION(0); return *this; }
-NxStream& MemoryReadBuffer::storeWord(NxU16) { ASSERTION(0); return *this; }
-NxStream& MemoryReadBuffer::storeDword(NxU32) { ASSERTION(0); return *this; }
-NxStream& MemoryReadBuffer::storeFloat(NxF32) { ASSERTION(0); return *this; }
-NxStream& MemoryReadBuffer::storeDouble(NxF64) { ASSERTION(0); return *this; }
-NxStream& MemoryReadBuffer::storeBuffer(const void*, NxU32) { ASSERTION(0); return *this; }
+NxStream& MemoryReadBuffer::storeByte(NxU8) {
+    ASSERTION(0);
+    return *this;
+}
+NxStream& MemoryReadBuffer::storeWord(NxU16) {
+    ASSERTION(0);
+    return *this;
+}
+NxStream& MemoryReadBuffer::storeDword(NxU32) {
+    ASSERTION(0);
+    return *this;
+}
+NxStream& MemoryReadBuffer::storeFloat(NxF32) {
+    ASSERTION(0);
+    return *this;
+}
+NxStream& MemoryReadBuffer::storeDouble(NxF64) {
+    ASSERTION(0);
+    return *this;
+}
+NxStream& MemoryReadBuffer::storeBuffer(const void*, NxU32) {
+    ASSERTION(0);
+    return *this;
+}

@@ -7,33 +7,33 @@
 #include <string_view>
 
 class LineReader {
- public:
-  // Reads from `file`, which stays owned by the caller and open while reading.
-  explicit LineReader(std::FILE* file);
+public:
+    // Reads from `file`, which stays owned by the caller and open while reading.
+    explicit LineReader(std::FILE* file);
 
-  // The next line without its '\n'. False, as getline's failure, when no
-  // character could be read: at the end of the file or after a read error.
-  // The view lives until the next call.
-  bool Next(std::string_view* line);
+    // The next line without its '\n'. False, as getline's failure, when no
+    // character could be read: at the end of the file or after a read error.
+    // The view lives until the next call.
+    bool Next(std::string_view* line);
 
-  // The end of the file has been reached (getline's eofbit): after a last line
-  // without '\n', or after a read that found nothing.
-  bool AtEnd() const { return atEnd_; }
+    // The end of the file has been reached (getline's eofbit): after a last line
+    // without '\n', or after a read that found nothing.
+    bool AtEnd() const { return atEnd_; }
 
-  // Reading the file failed (getline's badbit).
-  bool Failed() const { return failed_; }
+    // Reading the file failed (getline's badbit).
+    bool Failed() const { return failed_; }
 
- private:
-  // Moves the unread bytes to the front, grows the buffer when they fill it,
-  // and reads more. False when nothing more can be read.
-  bool Refill();
+private:
+    // Moves the unread bytes to the front, grows the buffer when they fill it,
+    // and reads more. False when nothing more can be read.
+    bool Refill();
 
-  std::FILE* file_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_;
-  std::size_t begin_ = 0;  // first unread byte
-  std::size_t end_ = 0;    // one past the last byte read
-  bool fileDone_ = false;
-  bool atEnd_ = false;
-  bool failed_ = false;
+    std::FILE* file_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t begin_ = 0;  // first unread byte
+    std::size_t end_ = 0;    // one past the last byte read
+    bool fileDone_ = false;
+    bool atEnd_ = false;
+    bool failed_ = false;
 };

@@ -9,13 +9,13 @@
 // One material; colours are red, green, blue, alpha as glMaterialfv reads them.
 // A material whose library sets no colour has OpenGL's default material.
 struct MAT {
-  std::string name;                            // from its "newmtl" line
-  float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};  // Ka; alpha from d
-  float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};  // Kd; alpha from d
-  float specular[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // Ks; alpha from d
-  float emission[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // no key sets it
-  int texture = -1;                            // OpenGL texture name of map_Kd, or -1
-  float shininess = 0.0f;                      // Ns / 1000 * 128, in 0..128
+    std::string name;                              // from its "newmtl" line
+    float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};   // Ka; alpha from d
+    float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};   // Kd; alpha from d
+    float specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};  // Ks; alpha from d
+    float emission[4] = {0.0f, 0.0f, 0.0f, 1.0f};  // no key sets it
+    int texture = -1;                              // OpenGL texture name of map_Kd, or -1
+    float shininess = 0.0f;                        // Ns / 1000 * 128, in 0..128
 };
 
 // Materials in order of creation; names are unique.

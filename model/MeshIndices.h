@@ -9,7 +9,7 @@
 
 // Entry `corner` of `indices` when it names one of `count` elements, else -1.
 inline int CornerIndex(const std::vector<int>& indices, int corner, std::size_t count) {
-  if (corner < 0 || static_cast<std::size_t>(corner) >= indices.size()) return -1;
-  const int index = indices[static_cast<std::size_t>(corner)];
-  return index >= 0 && static_cast<std::size_t>(index) < count ? index : -1;
+    if (corner < 0 || static_cast<std::size_t>(corner) >= indices.size()) return -1;
+    const int index = indices[static_cast<std::size_t>(corner)];
+    return index >= 0 && static_cast<std::size_t>(index) < count ? index : -1;
 }

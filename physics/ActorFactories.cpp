@@ -189,17 +189,27 @@ NxActor* CreateConvexActor(const NxVec3& position, NxVec3 (&verts)[8], float Y) 
 
 NxActor* CreateTruncatedPyramid(NxVec3 position, float X, float Y, float Z) {
     // The base is twice as wide as the top.
-    NxVec3 verts[8] = {NxVec3(X, -Y, -Z),          NxVec3(-X, -Y, -Z),          NxVec3(-X, -Y, Z),
-                       NxVec3(X, -Y, Z),           NxVec3(0.5f * X, Y, -0.5f * Z), NxVec3(-0.5f * X, Y, -0.5f * Z),
-                       NxVec3(-0.5f * X, Y, 0.5f * Z), NxVec3(0.5f * X, Y, 0.5f * Z)};
+    NxVec3 verts[8] = {NxVec3(X, -Y, -Z),
+                       NxVec3(-X, -Y, -Z),
+                       NxVec3(-X, -Y, Z),
+                       NxVec3(X, -Y, Z),
+                       NxVec3(0.5f * X, Y, -0.5f * Z),
+                       NxVec3(-0.5f * X, Y, -0.5f * Z),
+                       NxVec3(-0.5f * X, Y, 0.5f * Z),
+                       NxVec3(0.5f * X, Y, 0.5f * Z)};
     return CreateConvexActor(position, verts, Y);
 }
 
 NxActor* CreateWedgeActor(NxVec3 position, float X, float Y, float Z) {
     // As the truncated pyramid, with the top face spanning x from 0.5 X to 0.8 X.
-    NxVec3 verts[8] = {NxVec3(X, -Y, -Z),          NxVec3(-X, -Y, -Z),         NxVec3(-X, -Y, Z),
-                       NxVec3(X, -Y, Z),           NxVec3(0.5f * X, Y, -0.5f * Z), NxVec3(0.8f * X, Y, -0.5f * Z),
-                       NxVec3(0.8f * X, Y, 0.5f * Z), NxVec3(0.5f * X, Y, 0.5f * Z)};
+    NxVec3 verts[8] = {NxVec3(X, -Y, -Z),
+                       NxVec3(-X, -Y, -Z),
+                       NxVec3(-X, -Y, Z),
+                       NxVec3(X, -Y, Z),
+                       NxVec3(0.5f * X, Y, -0.5f * Z),
+                       NxVec3(0.8f * X, Y, -0.5f * Z),
+                       NxVec3(0.8f * X, Y, 0.5f * Z),
+                       NxVec3(0.5f * X, Y, 0.5f * Z)};
     return CreateConvexActor(position, verts, Y);
 }
 

@@ -14,8 +14,7 @@ static NxMotorDesc gMotorDesc;
 // 45 dominoes in three rows joined by two corner pieces. Each domino is a
 // little denser than the one before: the running density is single
 // precision on purpose, so its values carry float rounding (a few ulps).
-static void BuildDominoes()
-{
+static void BuildDominoes() {
     float d = 0.2f;  // kg/m^3
 
     // Row A: 2 m high, along X at z = 0.
@@ -49,8 +48,7 @@ static void BuildDominoes()
 
 // Nine static boxes: two long walls between the rows, the closing wall and
 // ramp at x = -8.5, a tilted board at x = 23 and a box open towards -X.
-static void BuildWalls()
-{
+static void BuildWalls() {
     CreateStaticBox(NxVec3(5, 2, 1), NxVec3(13, 2, 0.4f));
     CreateStaticBox(NxVec3(5, 1, 7), NxVec3(11.5f, 0.8f, 0.4f));
     CreateStaticBox(NxVec3(-8.5f, 2, 4), NxVec3(0.2f, 2, 3));
@@ -64,8 +62,7 @@ static void BuildWalls()
     CreateStaticBox(NxVec3(26, 6, 4), NxVec3(5, 0.2f, 5));
 }
 
-void AddPulley(NxActor* actorA, NxActor* actorB, NxVec3 pulleyA, NxVec3 pulleyB, float distance, float ratio)
-{
+void AddPulley(NxActor* actorA, NxActor* actorB, NxVec3 pulleyA, NxVec3 pulleyB, float distance, float ratio) {
     gMotorDesc.velTarget = 0;
     gMotorDesc.maxForce = NX_MAX_REAL;
     gMotorDesc.freeSpin = NX_FALSE;
@@ -78,8 +75,7 @@ void AddPulley(NxActor* actorA, NxActor* actorB, NxVec3 pulleyA, NxVec3 pulleyB,
 
 // Two heavy boxes on one rope over two wheels at y = 30; they start asleep
 // and hang still until something touches them.
-static void BuildPulley()
-{
+static void BuildPulley() {
     NxActor* boxA = CreateBox(NxVec3(-6, 3.5f, 8), NxVec3(0.4f, 0.4f, 0.4f), 80);
     NxActor* boxB = CreateBox(NxVec3(-10, 15, 8), NxVec3(1, 1.5f, 1), 80);
     AddPulley(boxA, boxB, NxVec3(-6, 30, 8), NxVec3(-10, 30, 8), 38, 1);
@@ -89,8 +85,7 @@ static void BuildPulley()
 
 // A seesaw: a 2 x 0.2 x 9 plank created overlapping its fulcrum sphere (the
 // engine pushes it out) and a weight dropped from 3 m over one end.
-static void BuildSeesaw(NxVec3 plankCentre, NxVec3 weightCentre, float weightDensity)
-{
+static void BuildSeesaw(NxVec3 plankCentre, NxVec3 weightCentre, float weightDensity) {
     CreateBox(plankCentre, NxVec3(1, 0.1f, 4.5f), 10);
     CreateStaticSphere(NxVec3(plankCentre.x, 0.5f, plankCentre.z), 1.5f);
     CreateBox(weightCentre, NxVec3(0.5f, 0.5f, 0.5f), weightDensity);
@@ -104,8 +99,7 @@ static void BuildSeesaw2() { BuildSeesaw(NxVec3(-9.5f, 1, 37), NxVec3(-9.5f, 3, 
 // actors, so the kinematic flag requested on them afterwards changes
 // nothing: the chutes stay static geometry.
 static void BuildChute(NxVec3 base, NxVec3 floorHalfExtents, float wallDx, float wallDy, NxVec3 wallHalfExtents,
-                       NxVec3 axis, float angle)
-{
+                       NxVec3 axis, float angle) {
     NxActor* pieces[3] = {
         CreateStaticBox(base, floorHalfExtents),
         CreateStaticBox(NxVec3(base.x - wallDx, base.y + wallDy, base.z), wallHalfExtents),
@@ -115,15 +109,13 @@ static void BuildChute(NxVec3 base, NxVec3 floorHalfExtents, float wallDx, float
     for (NxActor* piece : pieces) piece->raiseBodyFlag(NX_BF_KINEMATIC);
 }
 
-static void BuildChute1()
-{
+static void BuildChute1() {
     BuildChute(NxVec3(-9.5f, 22, 32), NxVec3(2, 0.5f, 8), 2, 0, NxVec3(0.2f, 2, 8), NxVec3(1, 0, 0), -50);
 }
 
 // The second chute, and the ball waiting asleep above its upper end: the
 // ball is the actor the user pushes first.
-static void BuildChute2()
-{
+static void BuildChute2() {
     const NxVec3 base(-9.5f, 12, 23);
     BuildChute(base, NxVec3(1, 0.5f, 5), 1, 0, NxVec3(0.2f, 2, 5), NxVec3(1, 0, 0), -40);
     NxActor* ball = CreateSphere(NxVec3(base.x, base.y + 4.5f, base.z + 2.5f), 0.5f, 500);
@@ -131,13 +123,11 @@ static void BuildChute2()
     gSelectedActor = ball;
 }
 
-static void BuildChute3()
-{
+static void BuildChute3() {
     BuildChute(NxVec3(-8, 6, 14), NxVec3(2, 0.5f, 5), 2, 1, NxVec3(0.2f, 1, 5), NxVec3(1, 1, 0), -20);
 }
 
-void AddMotorPaddle(NxActor* hub, NxActor* paddle, float maxAngularVelocity, NxVec3 anchor, NxVec3 axis)
-{
+void AddMotorPaddle(NxActor* hub, NxActor* paddle, float maxAngularVelocity, NxVec3 anchor, NxVec3 axis) {
     hub->raiseBodyFlag(NX_BF_KINEMATIC);
     paddle->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
     paddle->setAngularDamping(0);
@@ -147,8 +137,7 @@ void AddMotorPaddle(NxActor* hub, NxActor* paddle, float maxAngularVelocity, NxV
 
 // A paddle board 0.2 x 4 x 5 hanging 1 m below a kinematic hub at (x, 5, 4)
 // and driven about -Z at up to 5 rad/s, between walls 1 and 2.
-static void BuildPaddle(float x)
-{
+static void BuildPaddle(float x) {
     NxActor* hub = CreateSphere(NxVec3(x, 5, 4), 0.5f, 50);
     NxActor* paddle = CreateBox(NxVec3(x, 2, 4), NxVec3(0.1f, 2, 2.5f), 1300);
     AddMotorPaddle(hub, paddle, 5, NxVec3(x, 5, 4), NxVec3(0, 0, -1));
@@ -158,8 +147,7 @@ static void BuildPaddle1() { BuildPaddle(-1); }
 static void BuildPaddle2() { BuildPaddle(5.5f); }
 static void BuildPaddle3() { BuildPaddle(11.5f); }
 
-void BuildMachine()
-{
+void BuildMachine() {
     BuildDominoes();
     BuildWalls();
     BuildPulley();

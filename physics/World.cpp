@@ -24,8 +24,8 @@ constexpr NxU32 kSubStepsPerFrame = 4;
 }  // namespace
 
 void InitPhysics() {
-    gPhysicsSDK = NxCreatePhysicsSDK(kRequestedSdkVersion, nullptr, nullptr, NxPhysicsSDKDesc(), nullptr,
-                                     gApplicationId);
+    gPhysicsSDK =
+        NxCreatePhysicsSDK(kRequestedSdkVersion, nullptr, nullptr, NxPhysicsSDKDesc(), nullptr, gApplicationId);
     if (!gPhysicsSDK) {
         std::fputs("Error creating physics device.\n", stderr);
         std::fputs("Exiting...\n", stderr);

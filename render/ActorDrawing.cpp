@@ -19,11 +19,20 @@ const NxVec3 kWireColor(1.0f, 1.0f, 1.0f);
 // The solid drawers use the current colour, so the shadow colour stays in force.
 void DrawShadowShape(NxShape* shape) {
     switch (shape->getType()) {
-        case NX_SHAPE_SPHERE: DrawSphere(shape); break;
-        case NX_SHAPE_BOX: DrawBox(shape); break;
-        case NX_SHAPE_CAPSULE: DrawCapsule(shape); break;
-        case NX_SHAPE_CONVEX: DrawConvex(shape); break;
-        default: break;  // planes, wheels and triangle meshes cast no shadow
+        case NX_SHAPE_SPHERE:
+            DrawSphere(shape);
+            break;
+        case NX_SHAPE_BOX:
+            DrawBox(shape);
+            break;
+        case NX_SHAPE_CAPSULE:
+            DrawCapsule(shape);
+            break;
+        case NX_SHAPE_CONVEX:
+            DrawConvex(shape);
+            break;
+        default:
+            break;  // planes, wheels and triangle meshes cast no shadow
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "render/ActorDrawing.h"  // groundShadowMatrix
 #include "render/GL.h"
-#include "render/Primitives.h"  // DrawLine, CirclePoint, DrawCircle, DrawUnitCylinder
+#include "render/Primitives.h"    // DrawLine, CirclePoint, DrawCircle, DrawUnitCylinder
 #include "render/ShapeDrawing.h"  // DrawWireCapsuleAtPose
 
 std::array<NxVec3, 10> ArrowShape(const NxVec3& from, const NxVec3& to) {
@@ -61,8 +61,8 @@ void DrawWireSphereAt(const NxVec3& centre, float radius, const NxVec3& color) {
     const NxVec3 c0(1, 0, 0), c1(0, 1, 0), c2(0, 0, 1);
     NxMat34 pose;
     pose.t = centre;
-    for (const auto& columns : {std::array<NxVec3, 3>{c0, c1, c2}, std::array<NxVec3, 3>{c1, c2, c0},
-                                std::array<NxVec3, 3>{c2, c0, c1}}) {
+    for (const auto& columns :
+         {std::array<NxVec3, 3>{c0, c1, c2}, std::array<NxVec3, 3>{c1, c2, c0}, std::array<NxVec3, 3>{c2, c0, c1}}) {
         for (int c = 0; c < 3; ++c) pose.M.setColumn(c, columns[c]);
         DrawCircle(20, pose, color, radius, false);
     }

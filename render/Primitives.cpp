@@ -24,8 +24,8 @@ const PosNormal kGroundQuad[6] = {
 
 // The unit cylinder's tables: radius 1 around +Z, z in [0, 1], 12 sectors of 30 degrees.
 struct CylinderTables {
-    std::array<PosNormal, 26> side;    // triangle strip, top and bottom rings alternating
-    std::array<PosNormal, 36> topCap;  // z = 1, 12 triangles
+    std::array<PosNormal, 26> side;     // triangle strip, top and bottom rings alternating
+    std::array<PosNormal, 36> topCap;   // z = 1, 12 triangles
     std::array<PosNormal, 36> baseCap;  // z = 0, 12 triangles
 };
 
@@ -120,8 +120,7 @@ void DrawCube(float size) {
     const float h = size * 0.5f;
     const float corners[8][3] = {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h},
                                  {h, -h, -h},  {h, -h, h},  {h, h, h},  {h, h, -h}};
-    static const int faces[6][4] = {{0, 1, 2, 3}, {3, 2, 6, 7}, {7, 6, 5, 4},
-                                    {4, 5, 1, 0}, {5, 6, 2, 1}, {7, 4, 0, 3}};
+    static const int faces[6][4] = {{0, 1, 2, 3}, {3, 2, 6, 7}, {7, 6, 5, 4}, {4, 5, 1, 0}, {5, 6, 2, 1}, {7, 4, 0, 3}};
     static const float normals[6][3] = {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (int f = 5; f >= 0; --f) {
         glBegin(GL_QUADS);
@@ -156,8 +155,12 @@ void DrawTriangleArrays(int numTriangles, const NxU32* triangles, const NxVec3* 
         NxVec3 normal = (p1 - p0).cross(p2 - p0);
         normal.normalize();
         for (const NxVec3* p : {&p0, &p1, &p2}) {
-            *v++ = p->x; *v++ = p->y; *v++ = p->z;
-            *n++ = normal.x; *n++ = normal.y; *n++ = normal.z;
+            *v++ = p->x;
+            *v++ = p->y;
+            *v++ = p->z;
+            *n++ = normal.x;
+            *n++ = normal.y;
+            *n++ = normal.z;
         }
     }
     glEnableClientState(GL_VERTEX_ARRAY);

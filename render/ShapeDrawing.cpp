@@ -49,25 +49,51 @@ void DrawWireTriangles(const NxMat34& pose, NxU32 numTriangles, const NxU32* tri
 void DrawShape(NxShape* shape, const NxVec3& color) {
     (void)color;  // already current: the solid drawers use the caller's colour
     switch (shape->getType()) {
-        case NX_SHAPE_PLANE: DrawPlane(shape); break;
-        case NX_SHAPE_SPHERE: DrawSphere(shape); break;
-        case NX_SHAPE_BOX: DrawBox(shape); break;
-        case NX_SHAPE_CAPSULE: DrawCapsule(shape); break;
-        case NX_SHAPE_WHEEL: DrawWheel(shape); break;
-        case NX_SHAPE_CONVEX: DrawConvex(shape); break;
-        case NX_SHAPE_MESH: DrawTriangleMesh(shape); break;
-        default: break;
+        case NX_SHAPE_PLANE:
+            DrawPlane(shape);
+            break;
+        case NX_SHAPE_SPHERE:
+            DrawSphere(shape);
+            break;
+        case NX_SHAPE_BOX:
+            DrawBox(shape);
+            break;
+        case NX_SHAPE_CAPSULE:
+            DrawCapsule(shape);
+            break;
+        case NX_SHAPE_WHEEL:
+            DrawWheel(shape);
+            break;
+        case NX_SHAPE_CONVEX:
+            DrawConvex(shape);
+            break;
+        case NX_SHAPE_MESH:
+            DrawTriangleMesh(shape);
+            break;
+        default:
+            break;
     }
 }
 
 void DrawWireShape(NxShape* shape, const NxVec3& color) {
     switch (shape->getType()) {
-        case NX_SHAPE_SPHERE: DrawWireSphere(shape, color); break;
-        case NX_SHAPE_BOX: DrawWireBox(shape, color, 2.0f); break;
-        case NX_SHAPE_CAPSULE: DrawWireCapsule(shape, color); break;
-        case NX_SHAPE_CONVEX: DrawWireConvex(shape, color); break;
-        case NX_SHAPE_MESH: DrawWireTriangleMesh(shape, color); break;
-        default: break;  // planes and wheels have no wireframe
+        case NX_SHAPE_SPHERE:
+            DrawWireSphere(shape, color);
+            break;
+        case NX_SHAPE_BOX:
+            DrawWireBox(shape, color, 2.0f);
+            break;
+        case NX_SHAPE_CAPSULE:
+            DrawWireCapsule(shape, color);
+            break;
+        case NX_SHAPE_CONVEX:
+            DrawWireConvex(shape, color);
+            break;
+        case NX_SHAPE_MESH:
+            DrawWireTriangleMesh(shape, color);
+            break;
+        default:
+            break;  // planes and wheels have no wireframe
     }
 }
 

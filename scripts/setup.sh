@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev
   xvfb xauth xdotool x11-apps imagemagick
+  clang-format
 )
 
 missing=()

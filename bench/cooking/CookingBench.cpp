@@ -89,8 +89,10 @@ void BM_ReadHull255Points(benchmark::State& state) {
     for (auto _ : state) {
         MemoryReadBuffer in(out.data);
         NxConvexMesh* mesh = sdk->createConvexMesh(in);
-        if (!mesh) state.SkipWithError("reading failed");
-        else sdk->releaseConvexMesh(*mesh);
+        if (!mesh)
+            state.SkipWithError("reading failed");
+        else
+            sdk->releaseConvexMesh(*mesh);
     }
     NxReleasePhysicsSDK(sdk);
 }
@@ -118,8 +120,10 @@ void BM_ReadTriangleMesh100k(benchmark::State& state) {
     for (auto _ : state) {
         MemoryReadBuffer in(out.data);
         NxTriangleMesh* mesh = sdk->createTriangleMesh(in);
-        if (!mesh) state.SkipWithError("reading failed");
-        else sdk->releaseTriangleMesh(*mesh);
+        if (!mesh)
+            state.SkipWithError("reading failed");
+        else
+            sdk->releaseTriangleMesh(*mesh);
     }
     NxReleasePhysicsSDK(sdk);
 }

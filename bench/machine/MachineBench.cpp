@@ -36,32 +36,27 @@ constexpr NxU32 kMachineActors = 81;
 // with (500, 500, 0) N for one frame), started on a lattice of 1 m cells
 // above the course so that none starts inside another: 20 along X, 10 along
 // Z, layer upon layer from y = 12 m.
-NxVec3 SphereStart(int n)
-{
+NxVec3 SphereStart(int n) {
     const int layer = n / 200, cell = n % 200;
     return NxVec3(-7.0f + float(cell % 20), 12.0f + float(layer), -0.5f + float(cell / 20));
 }
 
 const NxVec3 kThrowForce(500, 500, 0);
 
-void ThrowSpheres(int count)
-{
+void ThrowSpheres(int count) {
     for (int n = 0; n < count; ++n) {
         NxActor* sphere = CreateSphereWithMass(SphereStart(n), 0.45f, 2.0f);
         sphere->addForce(kThrowForce, NX_FORCE, true);
     }
 }
 
-void StepLayer()
-{
+void StepLayer() {
     gScene->simulate(gTimeStep);
     gScene->flushStream();
-    while (!gScene->fetchResults(NX_RIGID_BODY_FINISHED, false)) {
-    }
+    while (!gScene->fetchResults(NX_RIGID_BODY_FINISHED, false)) {}
 }
 
-int AwakeActors()
-{
+int AwakeActors() {
     int awake = 0;
     for (NxU32 i = 0; i < gScene->getNbActors(); ++i) {
         NxActor* actor = gScene->getActors()[i];
@@ -72,8 +67,7 @@ int AwakeActors()
 
 // The peer copy of the scene as it stands: one body per actor, read back
 // through the layer's interface, and the machine's four joints.
-PeerWorld* MirrorScene()
-{
+PeerWorld* MirrorScene() {
     NxReal subStep;
     NxU32 maxSubSteps;
     NxTimeStepMethod method;
@@ -124,16 +118,14 @@ PeerWorld* MirrorScene()
     return peer;
 }
 
-void ThrowSpheresInPeer(PeerWorld* peer, int count)
-{
+void ThrowSpheresInPeer(PeerWorld* peer, int count) {
     const float force[3] = {kThrowForce.x, kThrowForce.y, kThrowForce.z};
     for (int n = 0; n < count; ++n) PeerAddForce(peer, PeerBodyCount(peer) - count + n, force);
 }
 
 // CPU time of this thread (s): frames of the two worlds are timed one
 // after the other, so both see the same machine load.
-double ThreadSeconds()
-{
+double ThreadSeconds() {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
@@ -143,8 +135,7 @@ double ThreadSeconds()
 // built from the layer's start-up scene (spheres included), so both start
 // from the very same bodies. The reported time is the pair's; the counters
 // split it.
-void SideBySide(benchmark::State& state)
-{
+void SideBySide(benchmark::State& state) {
     InitPhysics();
     if (gScene->getNbActors() != kMachineActors) state.SkipWithError("start-up did not build the machine");
     const int spheres = int(state.range(0));
@@ -156,9 +147,15 @@ void SideBySide(benchmark::State& state)
     bool layerFirst = true;  // alternates, so that neither always runs on the other's warm cache
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
-        if (layerFirst) StepLayer(); else PeerSimulate(peer, gTimeStep);
+        if (layerFirst)
+            StepLayer();
+        else
+            PeerSimulate(peer, gTimeStep);
         const double t1 = ThreadSeconds();
-        if (layerFirst) PeerSimulate(peer, gTimeStep); else StepLayer();
+        if (layerFirst)
+            PeerSimulate(peer, gTimeStep);
+        else
+            StepLayer();
         const double t2 = ThreadSeconds();
         layerSeconds += layerFirst ? t1 - t0 : t2 - t1;
         bulletSeconds += layerFirst ? t2 - t1 : t1 - t0;
@@ -179,8 +176,7 @@ void SideBySide(benchmark::State& state)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     for (int spheres : {0, 500, 2000})
         benchmark::RegisterBenchmark("Machine/same_state", SideBySide)
             ->Arg(spheres)

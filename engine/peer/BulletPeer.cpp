@@ -25,13 +25,11 @@ namespace {
 constexpr btScalar kFriction = 0.5f;
 constexpr btScalar kRestitution = 0.5f;
 
-btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
-{
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return 0.5f * (a->getFriction() + b->getFriction());
 }
 
-btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b)
-{
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
     return 0.5f * (a->getRestitution() + b->getRestitution());
 }
 
@@ -54,16 +52,14 @@ struct PeerWorld {
     float subStep = 1.0f / 60.0f;
     int maxSubSteps = 1;
 
-    ~PeerWorld()
-    {
+    ~PeerWorld() {
         for (auto& c : constraints) world.removeConstraint(c.get());
         for (auto& b : bodies) world.removeRigidBody(b.body.get());
     }
 };
 
 // Runs after every sub-step: the angular-speed caps.
-static void PostSubStep(btDynamicsWorld* dynamicsWorld, btScalar)
-{
+static void PostSubStep(btDynamicsWorld* dynamicsWorld, btScalar) {
     auto* peer = static_cast<PeerWorld*>(dynamicsWorld->getWorldUserInfo());
     for (PeerBody& b : peer->bodies) {
         if (b.maxAngularSpeed <= 0) continue;
@@ -73,8 +69,7 @@ static void PostSubStep(btDynamicsWorld* dynamicsWorld, btScalar)
     }
 }
 
-PeerWorld* PeerCreateWorld(float gravityY, float subStep, int maxSubSteps)
-{
+PeerWorld* PeerCreateWorld(float gravityY, float subStep, int maxSubSteps) {
     // Process-wide in Bullet. The layer's objects are untouched: its own
     // per-point callback overwrites what these give.
     gCalculateCombinedFrictionCallback = AverageFriction;
@@ -98,25 +93,24 @@ PeerWorld* PeerCreateWorld(float gravityY, float subStep, int maxSubSteps)
 
 void PeerReleaseWorld(PeerWorld* world) { delete world; }
 
-int PeerAddBody(PeerWorld* peer, const PeerBodyDesc& desc)
-{
+int PeerAddBody(PeerWorld* peer, const PeerBodyDesc& desc) {
     PeerBody b;
     btTransform pose(btQuaternion(desc.rotation[0], desc.rotation[1], desc.rotation[2], desc.rotation[3]),
                      btVector3(desc.position[0], desc.position[1], desc.position[2]));
     switch (desc.shape) {
-    case PEER_PLANE: {
-        const btVector3 normal = pose.getBasis() * btVector3(0, 1, 0);
-        b.shape = std::make_unique<btStaticPlaneShape>(normal, normal.dot(pose.getOrigin()));
-        pose.setIdentity();
-        break;
-    }
-    case PEER_SPHERE:
-        b.shape = std::make_unique<btSphereShape>(desc.radius);
-        break;
-    case PEER_BOX:
-        b.shape = std::make_unique<btBoxShape>(
-            btVector3(desc.halfExtents[0], desc.halfExtents[1], desc.halfExtents[2]));
-        break;
+        case PEER_PLANE: {
+            const btVector3 normal = pose.getBasis() * btVector3(0, 1, 0);
+            b.shape = std::make_unique<btStaticPlaneShape>(normal, normal.dot(pose.getOrigin()));
+            pose.setIdentity();
+            break;
+        }
+        case PEER_SPHERE:
+            b.shape = std::make_unique<btSphereShape>(desc.radius);
+            break;
+        case PEER_BOX:
+            b.shape =
+                std::make_unique<btBoxShape>(btVector3(desc.halfExtents[0], desc.halfExtents[1], desc.halfExtents[2]));
+            break;
     }
 
     const bool dynamic = desc.mass > 0 && !desc.kinematic;
@@ -153,8 +147,7 @@ int PeerAddBody(PeerWorld* peer, const PeerBodyDesc& desc)
 }
 
 void PeerAddMotorHinge(PeerWorld* peer, int a, int b, const float anchor[3], const float axis[3], float targetSpeed,
-                       float maxAcceleration)
-{
+                       float maxAcceleration) {
     btRigidBody& rbA = *peer->bodies[a].body;
     btRigidBody& rbB = *peer->bodies[b].body;
     const btVector3 worldAnchor(anchor[0], anchor[1], anchor[2]);
@@ -179,8 +172,7 @@ void PeerAddMotorHinge(PeerWorld* peer, int a, int b, const float anchor[3], con
 }
 
 void PeerAddPulley(PeerWorld* peer, int a, int b, const float localAnchor[3], const float pulleyA[3],
-                   const float pulleyB[3], float length, float ratio)
-{
+                   const float pulleyB[3], float length, float ratio) {
     const btVector3 pivot(localAnchor[0], localAnchor[1], localAnchor[2]);
     auto pulley = std::make_unique<PeerPulley>(*peer->bodies[a].body, *peer->bodies[b].body, pivot, pivot,
                                                btVector3(pulleyA[0], pulleyA[1], pulleyA[2]),
@@ -190,8 +182,7 @@ void PeerAddPulley(PeerWorld* peer, int a, int b, const float localAnchor[3], co
     peer->constraints.push_back(std::move(pulley));
 }
 
-void PeerAddForce(PeerWorld* peer, int body, const float force[3])
-{
+void PeerAddForce(PeerWorld* peer, int body, const float force[3]) {
     // Bullet keeps a body's force through every sub-step of the next
     // stepSimulation and clears it at the end of the call.
     btRigidBody& b = *peer->bodies[body].body;
@@ -199,23 +190,20 @@ void PeerAddForce(PeerWorld* peer, int body, const float force[3])
     b.applyCentralForce(btVector3(force[0], force[1], force[2]));
 }
 
-void PeerSimulate(PeerWorld* peer, float elapsed)
-{
+void PeerSimulate(PeerWorld* peer, float elapsed) {
     const FlushDenormals flush;  // the layer's floating-point mode, so that both pay the same arithmetic
     peer->world.stepSimulation(elapsed, peer->maxSubSteps, peer->subStep);
 }
 
 int PeerBodyCount(const PeerWorld* peer) { return int(peer->bodies.size()); }
 
-void PeerGetPosition(const PeerWorld* peer, int body, float position[3])
-{
+void PeerGetPosition(const PeerWorld* peer, int body, float position[3]) {
     const btVector3& p = peer->bodies[body].body->getWorldTransform().getOrigin();
     position[0] = p.x();
     position[1] = p.y();
     position[2] = p.z();
 }
 
-bool PeerIsSleeping(const PeerWorld* peer, int body)
-{
+bool PeerIsSleeping(const PeerWorld* peer, int body) {
     return peer->bodies[body].body->getActivationState() == ISLAND_SLEEPING;
 }

@@ -38,19 +38,18 @@ TEST_P(Drag, ChangesZoomOrAnglesByThePixelDifference) {
     EXPECT_EQ(gLastMouseY, c.toY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, Drag,
-    ::testing::Values(
-        // Middle button: zoom *= 1 + dy / 60; down moves away, up closer.
-        DragCase{"ZoomOutBy30Px", GLUT_MIDDLE_BUTTON, 10, 100, 50, 130, -45.0f, 15.0f, 0.0f},
-        DragCase{"ZoomInBy30Px", GLUT_MIDDLE_BUTTON, 10, 100, 10, 70, -15.0f, 15.0f, 0.0f},
-        DragCase{"Up60PxReachesTheCentre", GLUT_MIDDLE_BUTTON, 0, 100, 0, 40, 0.0f, 15.0f, 0.0f},
-        DragCase{"Up90PxGoesBeyondIt", GLUT_MIDDLE_BUTTON, 0, 100, 0, 10, 15.0f, 15.0f, 0.0f},
-        // Left and right buttons: one degree per 5 pixels, x about Y and y about X.
-        DragCase{"LeftOrbit", GLUT_LEFT_BUTTON, 100, 100, 110, 95, -30.0f, 14.0f, 2.0f},
-        DragCase{"RightOrbit", GLUT_RIGHT_BUTTON, 100, 100, 97, 108, -30.0f, 16.6f, -0.6f},
-        DragCase{"OrbitIsUnbounded", GLUT_LEFT_BUTTON, 0, 0, 1000, 1000, -30.0f, 215.0f, 200.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drags, Drag,
+                         ::testing::Values(
+                             // Middle button: zoom *= 1 + dy / 60; down moves away, up closer.
+                             DragCase{"ZoomOutBy30Px", GLUT_MIDDLE_BUTTON, 10, 100, 50, 130, -45.0f, 15.0f, 0.0f},
+                             DragCase{"ZoomInBy30Px", GLUT_MIDDLE_BUTTON, 10, 100, 10, 70, -15.0f, 15.0f, 0.0f},
+                             DragCase{"Up60PxReachesTheCentre", GLUT_MIDDLE_BUTTON, 0, 100, 0, 40, 0.0f, 15.0f, 0.0f},
+                             DragCase{"Up90PxGoesBeyondIt", GLUT_MIDDLE_BUTTON, 0, 100, 0, 10, 15.0f, 15.0f, 0.0f},
+                             // Left and right buttons: one degree per 5 pixels, x about Y and y about X.
+                             DragCase{"LeftOrbit", GLUT_LEFT_BUTTON, 100, 100, 110, 95, -30.0f, 14.0f, 2.0f},
+                             DragCase{"RightOrbit", GLUT_RIGHT_BUTTON, 100, 100, 97, 108, -30.0f, 16.6f, -0.6f},
+                             DragCase{"OrbitIsUnbounded", GLUT_LEFT_BUTTON, 0, 0, 1000, 1000, -30.0f, 215.0f, 200.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Camera, ButtonEventsSetTheModeAndOnlyPressesMoveTheAnchor) {
     struct Case {
@@ -58,8 +57,8 @@ TEST_F(Camera, ButtonEventsSetTheModeAndOnlyPressesMoveTheAnchor) {
         int mode, lastX, lastY;
     };
     const Case cases[] = {
-        {GLUT_MIDDLE_BUTTON, GLUT_DOWN, 5, 6, 0, 5, 6},  {GLUT_MIDDLE_BUTTON, GLUT_UP, 7, 8, 0, 5, 6},
-        {GLUT_LEFT_BUTTON, GLUT_UP, 9, 9, 1, 5, 6},      {GLUT_RIGHT_BUTTON, GLUT_DOWN, 1, 2, 1, 1, 2},
+        {GLUT_MIDDLE_BUTTON, GLUT_DOWN, 5, 6, 0, 5, 6}, {GLUT_MIDDLE_BUTTON, GLUT_UP, 7, 8, 0, 5, 6},
+        {GLUT_LEFT_BUTTON, GLUT_UP, 9, 9, 1, 5, 6},     {GLUT_RIGHT_BUTTON, GLUT_DOWN, 1, 2, 1, 1, 2},
         {GLUT_MIDDLE_BUTTON, GLUT_DOWN, 3, 4, 0, 3, 4}, {GLUT_LEFT_BUTTON, GLUT_DOWN, 11, 12, 1, 11, 12},
     };
     for (const Case& c : cases) {

@@ -151,25 +151,24 @@ TEST_P(ArrowKeys, PushTheSelectedActorWith2000NAndShowTheArrow) {
 
 const int kCtrl = GLUT_ACTIVE_CTRL, kShift = GLUT_ACTIVE_SHIFT, kAlt = GLUT_ACTIVE_ALT;
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ArrowKeys,
-    ::testing::Values(ArrowCase{"Left", GLUT_KEY_LEFT, 0, NxVec3(-1, 0, 0)},
-                      ArrowCase{"Right", GLUT_KEY_RIGHT, 0, NxVec3(1, 0, 0)},
-                      ArrowCase{"Up", GLUT_KEY_UP, 0, NxVec3(0, 0, -1)},
-                      ArrowCase{"Down", GLUT_KEY_DOWN, 0, NxVec3(0, 0, 1)},
-                      ArrowCase{"CtrlLeft", GLUT_KEY_LEFT, kCtrl, NxVec3(-1, 0, 0)},
-                      ArrowCase{"CtrlRight", GLUT_KEY_RIGHT, kCtrl, NxVec3(1, 0, 0)},
-                      ArrowCase{"CtrlUp", GLUT_KEY_UP, kCtrl, NxVec3(0, 1, 0)},
-                      ArrowCase{"CtrlDown", GLUT_KEY_DOWN, kCtrl, NxVec3(0, -1, 0)},
-                      ArrowCase{"CtrlShiftUp", GLUT_KEY_UP, kCtrl | kShift, NxVec3(0, 0, -1)},
-                      ArrowCase{"CtrlAltUp", GLUT_KEY_UP, kCtrl | kAlt, NxVec3(0, 0, -1)},
-                      ArrowCase{"ShiftDown", GLUT_KEY_DOWN, kShift, NxVec3(0, 0, 1)},
-                      ArrowCase{"AltDown", GLUT_KEY_DOWN, kAlt, NxVec3(0, 0, 1)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowKeys,
+                         ::testing::Values(ArrowCase{"Left", GLUT_KEY_LEFT, 0, NxVec3(-1, 0, 0)},
+                                           ArrowCase{"Right", GLUT_KEY_RIGHT, 0, NxVec3(1, 0, 0)},
+                                           ArrowCase{"Up", GLUT_KEY_UP, 0, NxVec3(0, 0, -1)},
+                                           ArrowCase{"Down", GLUT_KEY_DOWN, 0, NxVec3(0, 0, 1)},
+                                           ArrowCase{"CtrlLeft", GLUT_KEY_LEFT, kCtrl, NxVec3(-1, 0, 0)},
+                                           ArrowCase{"CtrlRight", GLUT_KEY_RIGHT, kCtrl, NxVec3(1, 0, 0)},
+                                           ArrowCase{"CtrlUp", GLUT_KEY_UP, kCtrl, NxVec3(0, 1, 0)},
+                                           ArrowCase{"CtrlDown", GLUT_KEY_DOWN, kCtrl, NxVec3(0, -1, 0)},
+                                           ArrowCase{"CtrlShiftUp", GLUT_KEY_UP, kCtrl | kShift, NxVec3(0, 0, -1)},
+                                           ArrowCase{"CtrlAltUp", GLUT_KEY_UP, kCtrl | kAlt, NxVec3(0, 0, -1)},
+                                           ArrowCase{"ShiftDown", GLUT_KEY_DOWN, kShift, NxVec3(0, 0, 1)},
+                                           ArrowCase{"AltDown", GLUT_KEY_DOWN, kAlt, NxVec3(0, 0, 1)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpecialKeys, OtherSpecialKeysPushNothingWhateverTheArrowState) {
-    const int others[] = {GLUT_KEY_F1, GLUT_KEY_F12, GLUT_KEY_PAGE_UP, GLUT_KEY_PAGE_DOWN,
-                          GLUT_KEY_HOME, GLUT_KEY_END, GLUT_KEY_INSERT, 0};
+    const int others[] = {GLUT_KEY_F1,   GLUT_KEY_F12, GLUT_KEY_PAGE_UP, GLUT_KEY_PAGE_DOWN,
+                          GLUT_KEY_HOME, GLUT_KEY_END, GLUT_KEY_INSERT,  0};
     for (bool active : {false, true}) {
         for (int key : others) {
             gForceActive = active;
@@ -290,7 +289,7 @@ protected:
 TEST_F(Selection, DynamicAndKinematicActorsWithoutTriggersAreSelectable) {
     ASSERT_NE(trigger, nullptr);
     ASSERT_NE(partTrigger, nullptr);
-    const std::pair<NxActor*, bool> cases[] = {{ground, false},  {wall, false},        {a, true}, {trigger, false},
+    const std::pair<NxActor*, bool> cases[] = {{ground, false},   {wall, false},        {a, true}, {trigger, false},
                                                {kinematic, true}, {partTrigger, false}, {b, true}};
     for (const auto& [actor, selectable] : cases) EXPECT_EQ(IsSelectable(actor), selectable);
 }

@@ -83,13 +83,18 @@ std::vector<NxVec3> Box(NxVec3 centre, NxVec3 half) {
 // The right tetrahedron on the unit axes: V = 1/6, centroid (1/4, 1/4, 1/4);
 // per unit mass its inertia about the centroid has 3/40 on the diagonal and
 // 1/80 off it, so principal moments 3/40 - 1/80 (twice) and 3/40 + 2/80.
-INSTANTIATE_TEST_SUITE_P(
-    Cooking, ConvexMass,
-    ::testing::Values(MassCase{"OffsetBox", Box({3, 0, 1}, {1, 0.5f, 2}), 2 * 1 * 4, {3, 0, 1},
-                               {(4 + 1) / 12.0, (16 + 1) / 12.0, (16 + 4) / 12.0}},
-                      MassCase{"RightTetrahedron", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1.0 / 6,
-                               {0.25f, 0.25f, 0.25f}, {0.0625, 0.0625, 0.1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cooking, ConvexMass,
+                         ::testing::Values(MassCase{"OffsetBox",
+                                                    Box({3, 0, 1}, {1, 0.5f, 2}),
+                                                    2 * 1 * 4,
+                                                    {3, 0, 1},
+                                                    {(4 + 1) / 12.0, (16 + 1) / 12.0, (16 + 4) / 12.0}},
+                                           MassCase{"RightTetrahedron",
+                                                    {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                                                    1.0 / 6,
+                                                    {0.25f, 0.25f, 0.25f},
+                                                    {0.0625, 0.0625, 0.1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConvexActor, AStaticHullHoldsABallOnItsTop) {
     NxConvexMesh* mesh = CookHull(Box({0, 1, 0}, {1, 1, 1}));

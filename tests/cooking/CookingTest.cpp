@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <ostream>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -21,8 +21,14 @@ namespace {
 // The truncated pyramid and the wedge of the convex actor factories, centred
 // on the origin: a base of 2X x 2Z at y = -Y and a top at y = +Y.
 std::vector<NxVec3> PyramidPoints(float X, float Y, float Z) {
-    return {{X, -Y, -Z},  {-X, -Y, -Z},          {-X, -Y, Z},          {X, -Y, Z},
-            {0.5f * X, Y, -0.5f * Z}, {-0.5f * X, Y, -0.5f * Z}, {-0.5f * X, Y, 0.5f * Z}, {0.5f * X, Y, 0.5f * Z}};
+    return {{X, -Y, -Z},
+            {-X, -Y, -Z},
+            {-X, -Y, Z},
+            {X, -Y, Z},
+            {0.5f * X, Y, -0.5f * Z},
+            {-0.5f * X, Y, -0.5f * Z},
+            {-0.5f * X, Y, 0.5f * Z},
+            {0.5f * X, Y, 0.5f * Z}};
 }
 std::vector<NxVec3> WedgePoints(float X, float Y, float Z) {
     std::vector<NxVec3> p = PyramidPoints(X, Y, Z);
@@ -67,10 +73,10 @@ TEST_P(HullOfAnalyticSolid, HasEightVerticesSixFacesAndTheAnalyticVolume) {
 const float X = 1.5f, Y = 0.5f, Z = 0.75f;
 INSTANTIATE_TEST_SUITE_P(
     Cooking, HullOfAnalyticSolid,
-    ::testing::Values(HullCase{"TruncatedPyramid", PyramidPoints(X, Y, Z), 14.0 / 3.0 * X * Y * Z},
+    ::testing::Values(HullCase{"TruncatedPyramid", PyramidPoints(X, Y, Z), 14.0 / 3.0 * X* Y* Z},
                       HullCase{"Wedge", WedgePoints(X, Y, Z), PrismatoidVolume(2 * Y, 2 * X, 2 * Z, 0.3 * X, Z)},
                       HullCase{"PyramidAwayFromTheOrigin", Shifted(PyramidPoints(X, Y, Z), {-20, 7, 30}),
-                               14.0 / 3.0 * X * Y * Z}),
+                               14.0 / 3.0 * X* Y* Z}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeshFixture, PointsInsideTheHullAreDropped) {
@@ -179,15 +185,15 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Cooking, RefusedHull,
-    ::testing::Values(
-        RefusedConvex{"ThreePoints", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
-        RefusedConvex{"FourCoplanarPoints", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}},
-        RefusedConvex{"ManyPointsOnATiltedPlane",
-                      {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {1, 0, -1}, {3, 2, 1}, {-1, 0, 1}, {5, 3, 1}, {0, 3, 6}}},
-        RefusedConvex{"CollinearPoints", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {-1, -1, -1}}},
-        RefusedConvex{"OnePointRepeated", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}},
-        RefusedConvex{"NaNCoordinate", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {kNaN, 0.5f, 0.5f}}},
-        RefusedConvex{"InfiniteCoordinate", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, kInf}}}),
+    ::testing::Values(RefusedConvex{"ThreePoints", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+                      RefusedConvex{"FourCoplanarPoints", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}},
+                      RefusedConvex{
+                          "ManyPointsOnATiltedPlane",
+                          {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {1, 0, -1}, {3, 2, 1}, {-1, 0, 1}, {5, 3, 1}, {0, 3, 6}}},
+                      RefusedConvex{"CollinearPoints", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {-1, -1, -1}}},
+                      RefusedConvex{"OnePointRepeated", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}},
+                      RefusedConvex{"NaNCoordinate", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {kNaN, 0.5f, 0.5f}}},
+                      RefusedConvex{"InfiniteCoordinate", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, kInf}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeshFixture, InvalidConvexDescriptorsAreRefused) {
@@ -200,9 +206,21 @@ TEST_F(MeshFixture, InvalidConvexDescriptorsAreRefused) {
     const Case cases[] = {
         {"no points", [](NxConvexMeshDesc& d) { d.points = nullptr; }},
         {"point stride below 12", [](NxConvexMeshDesc& d) { d.pointStrideBytes = 8; }},
-        {"no triangles", [](NxConvexMeshDesc& d) { d.flags = 0; d.triangles = nullptr; }},
-        {"triangle stride below 12", [](NxConvexMeshDesc& d) { d.flags = 0; d.triangleStrideBytes = 8; }},
-        {"three triangles", [](NxConvexMeshDesc& d) { d.flags = 0; d.numTriangles = 3; }},
+        {"no triangles",
+         [](NxConvexMeshDesc& d) {
+             d.flags = 0;
+             d.triangles = nullptr;
+         }},
+        {"triangle stride below 12",
+         [](NxConvexMeshDesc& d) {
+             d.flags = 0;
+             d.triangleStrideBytes = 8;
+         }},
+        {"three triangles",
+         [](NxConvexMeshDesc& d) {
+             d.flags = 0;
+             d.numTriangles = 3;
+         }},
     };
     for (const Case& c : cases) {
         NxConvexMeshDesc desc = HullDesc(points);
@@ -258,7 +276,7 @@ TEST_F(MeshFixture, InvalidTriangleMeshesAreRefused) {
         TriangleDesc(kCubePoints, kCubeTriangles.data(), 0, 12, 0),  // zero triangles
         TriangleDesc(nanPoint, kCubeTriangles.data(), 12, 12, 0),
         TriangleDesc(infPoint, kCubeTriangles.data(), 12, 12, 0),
-        TriangleDesc(kCubePoints, kCubeTriangles.data(), 12, 4, 0),   // stride below three indices
+        TriangleDesc(kCubePoints, kCubeTriangles.data(), 12, 4, 0),  // stride below three indices
         TriangleDesc(kCubePoints, nullptr, 12, 12, 0),
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -353,9 +371,8 @@ TEST_F(CookedFormat, InsaneCountsAreRefusedBeforeAnyArrayIsRead) {
     struct Counts {
         NxU32 vertices, triangles, collisionPoints;
     };
-    const Counts counts[] = {{0xFFFFFFFFu, 12, 8}, {257, 12, 8}, {3, 12, 8},       {8, 0xFFFFFFFFu, 8},
-                             {8, 3, 8},            {8, 509, 8},  {8, 12, 0xFFFFFFFFu}, {8, 12, 3},
-                             {8, 12, 1013}};
+    const Counts counts[] = {{0xFFFFFFFFu, 12, 8}, {257, 12, 8},         {3, 12, 8}, {8, 0xFFFFFFFFu, 8}, {8, 3, 8},
+                             {8, 509, 8},          {8, 12, 0xFFFFFFFFu}, {8, 12, 3}, {8, 12, 1013}};
     for (const Counts& c : counts) {
         BoundedReadStream in(ForgedHeader(c.vertices, c.triangles, c.collisionPoints));
         EXPECT_EQ(CreateConvex(in), nullptr) << c.vertices << ", " << c.triangles << ", " << c.collisionPoints;
@@ -385,8 +402,8 @@ TEST_F(CookedFormat, AnotherVersionIsRefused) {
 }
 
 TEST_F(CookedFormat, ACookedMeshThroughAFileIsTheSameMesh) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("cooked_" + std::to_string(::getpid()) + ".bin")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("cooked_" + std::to_string(::getpid()) + ".bin")).string();
     {
         UserStream out(path.c_str(), false);
         ASSERT_TRUE(NxCookConvexMesh(HullDesc(PyramidPoints(X, Y, Z)), out));

@@ -26,7 +26,8 @@ struct Polyhedron {
             const NxVec3 &p = vertices[triangles[t]], &q = vertices[triangles[t + 1]], &r = vertices[triangles[t + 2]];
             v += (double(p.x) * (double(q.y) * r.z - double(q.z) * r.y) +
                   double(p.y) * (double(q.z) * r.x - double(q.x) * r.z) +
-                  double(p.z) * (double(q.x) * r.y - double(q.y) * r.x)) / 6.0;
+                  double(p.z) * (double(q.x) * r.y - double(q.y) * r.x)) /
+                 6.0;
         }
         return v;
     }
@@ -99,8 +100,8 @@ inline NxConvexMeshDesc GivenDesc(const std::vector<NxVec3>& points, const void*
     return desc;
 }
 
-inline NxTriangleMeshDesc TriangleDesc(const std::vector<NxVec3>& points, const void* triangles,
-                                       NxU32 numTriangles, NxU32 strideBytes, NxU32 flags) {
+inline NxTriangleMeshDesc TriangleDesc(const std::vector<NxVec3>& points, const void* triangles, NxU32 numTriangles,
+                                       NxU32 strideBytes, NxU32 flags) {
     NxTriangleMeshDesc desc;
     desc.numVertices = NxU32(points.size());
     desc.pointStrideBytes = sizeof(NxVec3);

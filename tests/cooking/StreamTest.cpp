@@ -145,10 +145,10 @@ TEST(MemoryStreams, ValuesAreStoredInNativeLittleEndianLayout) {
 class UserStreamTest : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove(path); }
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("stream_test_" + std::to_string(::getpid()) + "_" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                           .string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("stream_test_" + std::to_string(::getpid()) + "_" +
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            .string();
 };
 
 TEST_F(UserStreamTest, FileHoldsTheSameBytesAsMemoryAndReadsBackBitForBit) {
@@ -212,7 +212,10 @@ TEST(StreamMisuse, StoresOnAReadBufferFailAssertionZeroAndWriteNothing) {
 }
 
 TEST_F(UserStreamTest, ShortReadsFailTheirAssertionsAndReturnZero) {
-    { UserStream out(path.c_str(), false); out.storeByte(0x5A); }
+    {
+        UserStream out(path.c_str(), false);
+        out.storeByte(0x5A);
+    }
     AssertionRecorder recorder;
     UserStream in(path.c_str(), true);
     EXPECT_EQ(in.readWord(), 0);  // only one byte in the file

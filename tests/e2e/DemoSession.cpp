@@ -46,8 +46,8 @@ VirtualDisplay::VirtualDisplay() {
         dup2(devnull, STDOUT_FILENO);
         dup2(devnull, STDERR_FILENO);
         // Autorepeat far away: a held key stays one press until released.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-ardelay", "30000", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-ardelay",
+               "30000", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -122,8 +122,8 @@ std::string Desktop::Run(const std::string& command, int* status) {
 
 std::string Desktop::FindWindow(const std::string& title, std::chrono::seconds timeout) {
     int status = 0;
-    std::string id = Run("timeout " + std::to_string(timeout.count()) + " xdotool search --sync --onlyvisible --name '^" +
-                             title + "$' 2>/dev/null",
+    std::string id = Run("timeout " + std::to_string(timeout.count()) +
+                             " xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null",
                          &status);
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     const auto newline = id.find('\n');

@@ -109,8 +109,8 @@ protected:
 
 TEST_F(Demo, OpensThe1024x768WindowAndDrawsTheGround) {
     const Screenshot s = Grab();
-    const int ground = Count(s, [](Pixel p) { return std::abs(p.r - 26) <= 3 && std::abs(p.g - 51) <= 3 &&
-                                                     std::abs(p.b - 77) <= 3; });
+    const int ground =
+        Count(s, [](Pixel p) { return std::abs(p.r - 26) <= 3 && std::abs(p.g - 51) <= 3 && std::abs(p.b - 77) <= 3; });
     EXPECT_GT(ground, 20000) << "the ground square, unlit (0.1, 0.2, 0.3)";
     EXPECT_GT(Count(s, White, 20, 8, 200, 22), 20) << "the frame-rate line";
     EXPECT_TRUE(demo->Running());

@@ -45,14 +45,13 @@ TEST_P(OneStepOfForce, ChangesVelocityAsItsModeSays) {
     EXPECT_NEAR(a->getLinearVelocity().x, GetParam().expectedDv, 1e-4f * GetParam().expectedDv);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, OneStepOfForce,
-    ::testing::Values(ForceCase{NX_FORCE, 500.0f / 2 / 60},        // F t / m
-                      ForceCase{NX_IMPULSE, 500.0f / 2},           // J / m
-                      ForceCase{NX_VELOCITY_CHANGE, 500.0f},       // dv
-                      ForceCase{NX_ACCELERATION, 500.0f / 60},     // a t
-                      ForceCase{NX_SMOOTH_IMPULSE, 500.0f / 2},    // J / m, spread over the step
-                      ForceCase{NX_SMOOTH_VELOCITY_CHANGE, 500.0f}));
+INSTANTIATE_TEST_SUITE_P(Modes, OneStepOfForce,
+                         ::testing::Values(ForceCase{NX_FORCE, 500.0f / 2 / 60},      // F t / m
+                                           ForceCase{NX_IMPULSE, 500.0f / 2},         // J / m
+                                           ForceCase{NX_VELOCITY_CHANGE, 500.0f},     // dv
+                                           ForceCase{NX_ACCELERATION, 500.0f / 60},   // a t
+                                           ForceCase{NX_SMOOTH_IMPULSE, 500.0f / 2},  // J / m, spread over the step
+                                           ForceCase{NX_SMOOTH_VELOCITY_CHANGE, 500.0f}));
 
 TEST(Mechanics, ForcesOnSleepingBodies) {
     TestWorld w(false, NxVec3(0, 0, 0));
@@ -157,7 +156,10 @@ TEST(Mechanics, MassAndCentreOfMassOfSeveralShapesFromDensity) {
 
 TEST(Mechanics, InertiaOfSolidShapes) {
     TestWorld w(false, NxVec3(0, 0, 0));
-    struct { NxShapeDesc* shape; NxVec3 perMass; } cases[3];
+    struct {
+        NxShapeDesc* shape;
+        NxVec3 perMass;
+    } cases[3];
     NxBoxShapeDesc box;
     box.dimensions.set(0.5f, 1, 1.5f);  // I/m = (b^2 + c^2) / 3 ...
     NxSphereShapeDesc ball;

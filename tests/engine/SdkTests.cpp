@@ -39,11 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Scene, FixedTimingRunsWholeSubSteps) {
     TestWorld w(false);
-    struct { float dt, h; NxU32 maxIter, expected; } cases[] = {
-        {1.0f / 60, 1.0f / 240, 4, 4},   // the demonstration's timing
-        {1.0f / 60, 1.0f / 240, 2, 2},   // capped by maxIter
-        {1.0f / 30, 1.0f / 240, 8, 8},
-        {1.0f / 60, 1.0f / 60, 8, 1},
+    struct {
+        float dt, h;
+        NxU32 maxIter, expected;
+    } cases[] = {
+        {1.0f / 60, 1.0f / 240, 4, 4},  // the demonstration's timing
+        {1.0f / 60, 1.0f / 240, 2, 2},  // capped by maxIter
+        {1.0f / 30, 1.0f / 240, 8, 8},   {1.0f / 60, 1.0f / 60, 8, 1},
         {1.0f / 1000, 1.0f / 240, 4, 0},  // less than half a sub-step: nothing runs
     };
     for (auto& c : cases) {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "AssertionRecorder.h"
@@ -27,10 +27,10 @@ void ExpectNear(const NxVec3& actual, const NxVec3& expected, float tolerance, c
 // Largest component difference between two rotation quaternions (q and -q
 // are the same rotation).
 double QuatDistance(const NxQuat& a, const NxQuat& b) {
-    const double minus = std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z),
-                                   std::fabs(a.w - b.w)});
-    const double plus = std::max({std::fabs(a.x + b.x), std::fabs(a.y + b.y), std::fabs(a.z + b.z),
-                                  std::fabs(a.w + b.w)});
+    const double minus =
+        std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z), std::fabs(a.w - b.w)});
+    const double plus =
+        std::max({std::fabs(a.x + b.x), std::fabs(a.y + b.y), std::fabs(a.z + b.z), std::fabs(a.w + b.w)});
     return std::min(minus, plus);
 }
 
@@ -70,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LiveCase{"CreateBox", [] { return CreateBox(kAt, NxVec3(0.5f, 1, 1.5f), 10); }, true, 10 * 1 * 2 * 3,
                  NX_SHAPE_BOX},
-        LiveCase{"CreateStaticBox", [] { return CreateStaticBox(kAt, NxVec3(0.5f, 1, 1.5f)); }, false, 0,
-                 NX_SHAPE_BOX},
+        LiveCase{"CreateStaticBox", [] { return CreateStaticBox(kAt, NxVec3(0.5f, 1, 1.5f)); }, false, 0, NX_SHAPE_BOX},
         LiveCase{"CreateSphere", [] { return CreateSphere(kAt, 0.5f, 3); }, true, 3 * SphereVolume(0.5),
                  NX_SHAPE_SPHERE},
         LiveCase{"CreateStaticSphere", [] { return CreateStaticSphere(kAt, 0.5f); }, false, 0, NX_SHAPE_SPHERE},
@@ -105,10 +104,10 @@ TEST_F(FactoryWorld, RotateActorNormalisesItsAxisAndKeepsThePosition) {
     struct Pair {
         NxActor *raw, *normalised;
     };
-    const Pair pairs[] = {{CreateBox(NxVec3(0, 3, 0), NxVec3(1, 0.2f, 0.5f), 1),
-                           CreateBox(NxVec3(4, 3, 0), NxVec3(1, 0.2f, 0.5f), 1)},
-                          {CreateStaticBox(NxVec3(0, 3, 4), NxVec3(1, 0.2f, 0.5f)),
-                           CreateStaticBox(NxVec3(4, 3, 4), NxVec3(1, 0.2f, 0.5f))}};
+    const Pair pairs[] = {
+        {CreateBox(NxVec3(0, 3, 0), NxVec3(1, 0.2f, 0.5f), 1), CreateBox(NxVec3(4, 3, 0), NxVec3(1, 0.2f, 0.5f), 1)},
+        {CreateStaticBox(NxVec3(0, 3, 4), NxVec3(1, 0.2f, 0.5f)),
+         CreateStaticBox(NxVec3(4, 3, 4), NxVec3(1, 0.2f, 0.5f))}};
     for (const Pair& p : pairs) {
         const NxVec3 before = p.raw->getGlobalPosition();
         RotateActor(p.raw, axis, angle);
@@ -255,8 +254,7 @@ TEST_P(ConvexFactory, DroppedOnThePlaneItComesToRestOnItsFlatBase) {
 INSTANTIATE_TEST_SUITE_P(Factories, ConvexFactory,
                          ::testing::Values(ConvexCase{"TruncatedPyramid", CreateTruncatedPyramid, 14.0 / 3.0,
                                                       11.0 / 14.0},
-                                           ConvexCase{"Wedge", CreateWedgeActor, 2.0 / 6.0 * 11.2,
-                                                      WedgeCentroidY()}),
+                                           ConvexCase{"Wedge", CreateWedgeActor, 2.0 / 6.0 * 11.2, WedgeCentroidY()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------- triangle-mesh box
@@ -311,14 +309,12 @@ TEST_P(DropOnMeshBox, ComesToRestOnItsTopWhereItFell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Factories, DropOnMeshBox,
-    ::testing::Values(DropCase{"Ball", [] { return CreateSphere(NxVec3(3.2f, 3.3f, 0.3f), 0.3f, 1); },
-                               NxVec3(3.2f, 2.3f, 0.3f)},
-                      DropCase{"Cube", [] { return CreateBox(NxVec3(3.1f, 3.3f, 0.1f), NxVec3(0.3f), 1); },
-                               NxVec3(3.1f, 2.3f, 0.1f)},
-                      // Base 1 m above the top: centroid 11/14 of the half height above the base.
-                      DropCase{"TruncatedPyramid",
-                               [] { return CreateTruncatedPyramid(NxVec3(2.9f, 3, 0.1f), 0.5f, 0.25f, 0.5f); },
-                               NxVec3(2.9f, 2 + 11.0f / 14 * 0.25f, 0.1f)}),
+    ::testing::Values(
+        DropCase{"Ball", [] { return CreateSphere(NxVec3(3.2f, 3.3f, 0.3f), 0.3f, 1); }, NxVec3(3.2f, 2.3f, 0.3f)},
+        DropCase{"Cube", [] { return CreateBox(NxVec3(3.1f, 3.3f, 0.1f), NxVec3(0.3f), 1); }, NxVec3(3.1f, 2.3f, 0.1f)},
+        // Base 1 m above the top: centroid 11/14 of the half height above the base.
+        DropCase{"TruncatedPyramid", [] { return CreateTruncatedPyramid(NxVec3(2.9f, 3, 0.1f), 0.5f, 0.25f, 0.5f); },
+                 NxVec3(2.9f, 2 + 11.0f / 14 * 0.25f, 0.1f)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FactoryWorld, ABallRollsAcrossTheMeshBoxSeamWithoutABump) {
@@ -362,18 +358,17 @@ TEST_P(FactoryAssertion, ReportsItsExpressionFileAndLineAndReturnsNull) {
 
 INSTANTIATE_TEST_SUITE_P(
     Factories, FactoryAssertion,
-    ::testing::Values(
-        AssertionCase{"NegativeHalfExtent", [] { return CreateBox(NxVec3(), NxVec3(-1, 1, 1), 1); },
-                      "actorDesc.isValid()"},
-        AssertionCase{"NegativeDensity", [] { return CreateBox(NxVec3(), NxVec3(1, 1, 1), -1); },
-                      "actorDesc.isValid()"},
-        AssertionCase{"FlatStaticBox", [] { return CreateStaticBox(NxVec3(), NxVec3(1, 0, 1)); },
-                      "actorDesc.isValid()"},
-        AssertionCase{"NegativeMass", [] { return CreateSphereWithMass(NxVec3(), 0.45f, -2); },
-                      "actorDesc.isValid()"},
-        // A flat pyramid spans no volume: nothing is cooked and no mesh made.
-        AssertionCase{"FlatPyramid", [] { return CreateTruncatedPyramid(NxVec3(), 1, 0, 1); }, "pMesh"},
-        AssertionCase{"FlatWedge", [] { return CreateWedgeActor(NxVec3(), 0, 1, 1); }, "pMesh"}),
+    ::testing::Values(AssertionCase{"NegativeHalfExtent", [] { return CreateBox(NxVec3(), NxVec3(-1, 1, 1), 1); },
+                                    "actorDesc.isValid()"},
+                      AssertionCase{"NegativeDensity", [] { return CreateBox(NxVec3(), NxVec3(1, 1, 1), -1); },
+                                    "actorDesc.isValid()"},
+                      AssertionCase{"FlatStaticBox", [] { return CreateStaticBox(NxVec3(), NxVec3(1, 0, 1)); },
+                                    "actorDesc.isValid()"},
+                      AssertionCase{"NegativeMass", [] { return CreateSphereWithMass(NxVec3(), 0.45f, -2); },
+                                    "actorDesc.isValid()"},
+                      // A flat pyramid spans no volume: nothing is cooked and no mesh made.
+                      AssertionCase{"FlatPyramid", [] { return CreateTruncatedPyramid(NxVec3(), 1, 0, 1); }, "pMesh"},
+                      AssertionCase{"FlatWedge", [] { return CreateWedgeActor(NxVec3(), 0, 1, 1); }, "pMesh"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FactoryAssertionDeathTest, CapsuleWithoutASceneStops) {

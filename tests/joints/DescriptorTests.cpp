@@ -109,24 +109,28 @@ TEST_P(RefusedDescriptor, GivesNullAndLeavesTheSceneAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedDescriptor,
-    ::testing::Values(
-        Refusal{"both null", [](auto& d, auto, auto, auto) { d.actor[0] = d.actor[1] = nullptr; }},
-        Refusal{"static and null", [](auto& d, auto, auto, auto f) { d.actor[0] = f; d.actor[1] = nullptr; }},
-        Refusal{"same actor twice", [](auto& d, auto dyn, auto, auto) { d.actor[0] = d.actor[1] = dyn; }},
-        Refusal{"zero axis", [](auto& d, auto, auto, auto) { d.setGlobalAxis(NxVec3(0, 0, 0)); }},
-        Refusal{"NaN axis", [](auto& d, auto, auto, auto) { d.localAxis[1].y = kNaN; }},
-        Refusal{"NaN anchor", [](auto& d, auto, auto, auto) { d.setGlobalAnchor(NxVec3(kNaN, 0, 0)); }},
-        Refusal{"zero normal", [](auto& d, auto, auto, auto) { d.localNormal[0].zero(); }},
-        Refusal{"limit low above high",
-                [](auto& d, auto, auto, auto) {
-                    d.flags |= NX_RJF_LIMIT_ENABLED;
-                    d.limit.low.value = 0.5f;
-                    d.limit.high.value = -0.5f;
-                }},
-        Refusal{"restitution above 1", [](auto& d, auto, auto, auto) { d.limit.high.restitution = 1.5f; }},
-        Refusal{"negative spring", [](auto& d, auto, auto, auto) { d.spring.spring = -1; }},
-        Refusal{"NaN motor target", [](auto& d, auto, auto, auto) { d.motor.velTarget = kNaN; }},
-        Refusal{"negative motor strength", [](auto& d, auto, auto, auto) { d.motor.maxForce = -1; }}),
+    ::testing::Values(Refusal{"both null", [](auto& d, auto, auto, auto) { d.actor[0] = d.actor[1] = nullptr; }},
+                      Refusal{"static and null",
+                              [](auto& d, auto, auto, auto f) {
+                                  d.actor[0] = f;
+                                  d.actor[1] = nullptr;
+                              }},
+                      Refusal{"same actor twice", [](auto& d, auto dyn, auto, auto) { d.actor[0] = d.actor[1] = dyn; }},
+                      Refusal{"zero axis", [](auto& d, auto, auto, auto) { d.setGlobalAxis(NxVec3(0, 0, 0)); }},
+                      Refusal{"NaN axis", [](auto& d, auto, auto, auto) { d.localAxis[1].y = kNaN; }},
+                      Refusal{"NaN anchor", [](auto& d, auto, auto, auto) { d.setGlobalAnchor(NxVec3(kNaN, 0, 0)); }},
+                      Refusal{"zero normal", [](auto& d, auto, auto, auto) { d.localNormal[0].zero(); }},
+                      Refusal{"limit low above high",
+                              [](auto& d, auto, auto, auto) {
+                                  d.flags |= NX_RJF_LIMIT_ENABLED;
+                                  d.limit.low.value = 0.5f;
+                                  d.limit.high.value = -0.5f;
+                              }},
+                      Refusal{"restitution above 1",
+                              [](auto& d, auto, auto, auto) { d.limit.high.restitution = 1.5f; }},
+                      Refusal{"negative spring", [](auto& d, auto, auto, auto) { d.spring.spring = -1; }},
+                      Refusal{"NaN motor target", [](auto& d, auto, auto, auto) { d.motor.velTarget = kNaN; }},
+                      Refusal{"negative motor strength", [](auto& d, auto, auto, auto) { d.motor.maxForce = -1; }}),
     [](const auto& info) {
         std::string s = info.param.what;
         for (char& c : s)

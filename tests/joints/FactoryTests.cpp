@@ -249,9 +249,9 @@ TEST_F(Fixture, MachinePulleyHoldsItsRopeLength) {
     NxActor* boxA = w.box(NxVec3(-6, 3.5f, 8), NxVec3(0.4f, 0.4f, 0.4f), 80);
     NxActor* boxB = w.box(NxVec3(-10, 15, 8), NxVec3(1, 1.5f, 1), 80);
     const NxVec3 pulleyA(-6, 30, 8), pulleyB(-10, 30, 8);
-    ASSERT_NE(CreatePulleyJoint(boxA, boxB, pulleyA, pulleyB, NxVec3(0, -1, 0), 38, 1,
-                                NxMotorDesc(0, NX_MAX_REAL, NX_FALSE)),
-              nullptr);
+    ASSERT_NE(
+        CreatePulleyJoint(boxA, boxB, pulleyA, pulleyB, NxVec3(0, -1, 0), 38, 1, NxMotorDesc(0, NX_MAX_REAL, NX_FALSE)),
+        nullptr);
     boxA->putToSleep();
     boxB->putToSleep();
     w.run(1);
@@ -265,8 +265,8 @@ TEST_F(Fixture, MachinePulleyHoldsItsRopeLength) {
     // B (960 kg) pulls A (41 kg) up at g (960 - 41) / 1001 = 9.0 m/s^2: 9 m/s
     // after 1 s, plus at most the 1 m/s of correction.
     EXPECT_LT(fastest, 9.0f + 1.0f + 0.2f);
-    const float rope = WorldPoint(boxA, NxVec3(0, 2, 0)).distance(pulleyA) +
-                       WorldPoint(boxB, NxVec3(0, 2, 0)).distance(pulleyB);
+    const float rope =
+        WorldPoint(boxA, NxVec3(0, 2, 0)).distance(pulleyA) + WorldPoint(boxB, NxVec3(0, 2, 0)).distance(pulleyB);
     EXPECT_NEAR(rope, 38, 1e-3f);
 }
 

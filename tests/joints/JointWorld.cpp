@@ -30,9 +30,7 @@ NxActor* JointWorld::sphere(NxVec3 centre, float radius, float density) {
     return actor(shape, centre, density, density > 0, Undamped());
 }
 
-float AngleBetween(NxVec3 a, NxVec3 b) {
-    return std::atan2(a.cross(b).magnitude(), a.dot(b));
-}
+float AngleBetween(NxVec3 a, NxVec3 b) { return std::atan2(a.cross(b).magnitude(), a.dot(b)); }
 
 float AngleAbout(const NxVec3& axis, NxVec3 a, NxVec3 b) {
     a -= axis * axis.dot(a);

@@ -37,11 +37,11 @@ struct Probe {
 struct KindCase {
     const char* name;
     NxJointType type;
-    bool staticPartner;   // actor[0] a static box at the anchor, else the world
-    NxVec3 axis;          // world
-    NxVec3 offset;        // actor 1's centre from the anchor
-    NxVec3 velocity;      // actor 1's initial linear (m/s)
-    NxVec3 spin;          // and angular velocity (rad/s)
+    bool staticPartner;  // actor[0] a static box at the anchor, else the world
+    NxVec3 axis;         // world
+    NxVec3 offset;       // actor 1's centre from the anchor
+    NxVec3 velocity;     // actor 1's initial linear (m/s)
+    NxVec3 spin;         // and angular velocity (rad/s)
     // The worst breach of the constraint seen in any frame, in metres or
     // radians (the case decides which it measures).
     std::function<float(const Probe&)> breach;
@@ -61,13 +61,20 @@ float OffPlane(const Probe& p) { return std::fabs((p.anchor1() - p.anchor0()).do
 
 std::unique_ptr<NxJointDesc> DescOf(NxJointType type) {
     switch (type) {
-    case NX_JOINT_FIXED: return std::make_unique<NxFixedJointDesc>();
-    case NX_JOINT_REVOLUTE: return std::make_unique<NxRevoluteJointDesc>();
-    case NX_JOINT_SPHERICAL: return std::make_unique<NxSphericalJointDesc>();
-    case NX_JOINT_PRISMATIC: return std::make_unique<NxPrismaticJointDesc>();
-    case NX_JOINT_CYLINDRICAL: return std::make_unique<NxCylindricalJointDesc>();
-    case NX_JOINT_POINT_ON_LINE: return std::make_unique<NxPointOnLineJointDesc>();
-    default: return std::make_unique<NxPointInPlaneJointDesc>();
+        case NX_JOINT_FIXED:
+            return std::make_unique<NxFixedJointDesc>();
+        case NX_JOINT_REVOLUTE:
+            return std::make_unique<NxRevoluteJointDesc>();
+        case NX_JOINT_SPHERICAL:
+            return std::make_unique<NxSphericalJointDesc>();
+        case NX_JOINT_PRISMATIC:
+            return std::make_unique<NxPrismaticJointDesc>();
+        case NX_JOINT_CYLINDRICAL:
+            return std::make_unique<NxCylindricalJointDesc>();
+        case NX_JOINT_POINT_ON_LINE:
+            return std::make_unique<NxPointOnLineJointDesc>();
+        default:
+            return std::make_unique<NxPointInPlaneJointDesc>();
     }
 }
 
@@ -89,7 +96,12 @@ TEST_P(JointKind, HoldsItsConstraintAndLeavesTheRestFreeFor10s) {
     body->setLinearVelocity(c.velocity);
     body->setAngularVelocity(c.spin);
 
-    Probe p{partner, body, d->localAnchor[0], d->localAnchor[1], d->localAxis[0], d->localAxis[1],
+    Probe p{partner,
+            body,
+            d->localAnchor[0],
+            d->localAnchor[1],
+            d->localAxis[0],
+            d->localAxis[1],
             body->getGlobalOrientation()};
     float worst = 0;
     const int frames = 600;
@@ -136,16 +148,16 @@ std::function<void(const Probe&, float)> KeepsEnergy(NxVec3 axis, float ownInert
 const KindCase kCases[] = {
     {"fixed_to_static_box", NX_JOINT_FIXED, true, NxVec3(0, 0, 1), NxVec3(0.6f, -0.2f, 0), NxVec3(0, 0, 0),
      NxVec3(0, 0, 0), [](const Probe& p) { return std::max(Gap(p), p.turned()); }, kHeld, Still},
-    {"revolute_swings_about_its_axis", NX_JOINT_REVOLUTE, false, NxVec3(0, 0, 1), NxVec3(1, 0, 0),
-     NxVec3(0, 0, 0), NxVec3(0, 0, 0), [](const Probe& p) { return std::max(Gap(p), AxisSplit(p)); }, kHeld,
+    {"revolute_swings_about_its_axis", NX_JOINT_REVOLUTE, false, NxVec3(0, 0, 1), NxVec3(1, 0, 0), NxVec3(0, 0, 0),
+     NxVec3(0, 0, 0), [](const Probe& p) { return std::max(Gap(p), AxisSplit(p)); }, kHeld,
      // The 12 kg box of 0.4 x 0.3 (x, y) has I = m (0.4^2 + 0.3^2) / 12 = 0.25 about z.
      KeepsEnergy(NxVec3(0, 0, 1), 0.25f, 1)},
     {"revolute_on_static_box", NX_JOINT_REVOLUTE, true, NxVec3(1, 0, 0), NxVec3(0, 0, 0.8f), NxVec3(0, 0, 0),
      NxVec3(0, 0, 0), [](const Probe& p) { return std::max(Gap(p), AxisSplit(p)); }, kHeld,
      // About x: I = m (0.3^2 + 0.2^2) / 12 = 0.13.
      KeepsEnergy(NxVec3(1, 0, 0), 0.13f, 0.8f)},
-    {"spherical_swings_and_twists", NX_JOINT_SPHERICAL, false, NxVec3(1, 0, 0), NxVec3(1, 0, 0),
-     NxVec3(0, 0, 1.5f), NxVec3(4, 0, 0), [](const Probe& p) { return Gap(p); }, kHeld,
+    {"spherical_swings_and_twists", NX_JOINT_SPHERICAL, false, NxVec3(1, 0, 0), NxVec3(1, 0, 0), NxVec3(0, 0, 1.5f),
+     NxVec3(4, 0, 0), [](const Probe& p) { return Gap(p); }, kHeld,
      [](const Probe& p, float) {
          NxVec3 arm = p.a1->getCMassGlobalPosition() - kAnchor;
          EXPECT_NEAR(arm.magnitude(), 1, kHeld);
@@ -153,18 +165,17 @@ const KindCase kCases[] = {
          // keeps a large part of its 4 rad/s (only the swing exchanges some).
          EXPECT_GT(std::fabs(p.a1->getAngularVelocity().dot(arm / arm.magnitude())), 1.0f);
      }},
-    {"prismatic_slides_without_turning", NX_JOINT_PRISMATIC, false, NxVec3(1, 0, 0), NxVec3(0, 0, 0),
-     NxVec3(1, 0, 0), NxVec3(0, 0, 2), [](const Probe& p) { return std::max(OffLine(p), p.turned()); }, kHeld,
+    {"prismatic_slides_without_turning", NX_JOINT_PRISMATIC, false, NxVec3(1, 0, 0), NxVec3(0, 0, 0), NxVec3(1, 0, 0),
+     NxVec3(0, 0, 2), [](const Probe& p) { return std::max(OffLine(p), p.turned()); }, kHeld,
      [](const Probe& p, float t) {
          EXPECT_NEAR(p.a1->getGlobalPosition().x, 1.0f * t, 0.01f * t);
          EXPECT_NEAR(p.a1->getLinearVelocity().x, 1.0f, 0.01f);
      }},
-    {"prismatic_on_static_box_tilted", NX_JOINT_PRISMATIC, true, NxVec3(0, 0, 1), NxVec3(0, 0, 0),
-     NxVec3(0, 0, -0.5f), NxVec3(1, 1, 0), [](const Probe& p) { return std::max(OffLine(p), p.turned()); },
-     kHeld, [](const Probe& p, float t) { EXPECT_NEAR(p.a1->getGlobalPosition().z, -0.5f * t, 0.005f * t); }},
-    {"cylindrical_slides_and_turns", NX_JOINT_CYLINDRICAL, false, NxVec3(1, 0, 0), NxVec3(0, 0, 0),
-     NxVec3(1, 0, 0), NxVec3(2, 0, 1), [](const Probe& p) { return std::max(OffLine(p), AxisSplit(p)); },
-     kHeld,
+    {"prismatic_on_static_box_tilted", NX_JOINT_PRISMATIC, true, NxVec3(0, 0, 1), NxVec3(0, 0, 0), NxVec3(0, 0, -0.5f),
+     NxVec3(1, 1, 0), [](const Probe& p) { return std::max(OffLine(p), p.turned()); }, kHeld,
+     [](const Probe& p, float t) { EXPECT_NEAR(p.a1->getGlobalPosition().z, -0.5f * t, 0.005f * t); }},
+    {"cylindrical_slides_and_turns", NX_JOINT_CYLINDRICAL, false, NxVec3(1, 0, 0), NxVec3(0, 0, 0), NxVec3(1, 0, 0),
+     NxVec3(2, 0, 1), [](const Probe& p) { return std::max(OffLine(p), AxisSplit(p)); }, kHeld,
      [](const Probe& p, float t) {
          EXPECT_NEAR(p.a1->getGlobalPosition().x, 1.0f * t, 0.01f * t);
          // The spin about the axis is free and nothing else turns it: its
@@ -234,7 +245,8 @@ TEST(JointFrames, ActorWithOffsetCentreOfMassKeepsItsAnchor) {
     for (int f = 0; f < 300; ++f) {
         w.step();
         worst = std::max(worst, WorldPoint(odd, d.localAnchor[0]).distance(WorldPoint(plain, d.localAnchor[1])));
-        worst = std::max(worst, AngleBetween(WorldDirection(odd, d.localAxis[0]), WorldDirection(plain, d.localAxis[1])));
+        worst =
+            std::max(worst, AngleBetween(WorldDirection(odd, d.localAxis[0]), WorldDirection(plain, d.localAxis[1])));
     }
     EXPECT_LT(worst, kHeld);
 }
@@ -279,10 +291,11 @@ TEST(JointChain, HeavyEndChainSwingsWithoutDriftOrExplosion) {
         w.step();
         worst = std::max(worst, WorldPoint(links[0], NxVec3(-0.25f, 0, 0)).distance(NxVec3(0, 20, 0)));
         for (size_t i = 1; i < links.size(); ++i)
-            worst = std::max(worst, WorldPoint(links[i - 1], NxVec3(0.25f, 0, 0))
-                                        .distance(WorldPoint(links[i], NxVec3(-0.25f, 0, 0))));
-        worst = std::max(worst, WorldPoint(links.back(), NxVec3(0.25f, 0, 0))
-                                    .distance(WorldPoint(load, NxVec3(-0.2f, 0, 0))));
+            worst = std::max(
+                worst,
+                WorldPoint(links[i - 1], NxVec3(0.25f, 0, 0)).distance(WorldPoint(links[i], NxVec3(-0.25f, 0, 0))));
+        worst = std::max(worst,
+                         WorldPoint(links.back(), NxVec3(0.25f, 0, 0)).distance(WorldPoint(load, NxVec3(-0.2f, 0, 0))));
     }
     EXPECT_LT(worst, 0.03f);
     EXPECT_LT(load->getLinearVelocity().magnitude(), 30.0f) << "bounded by the fall from 5.2 m: sqrt(2 g 10.4)";

@@ -126,8 +126,10 @@ TEST(Pulley, RopeLetsTheBodiesComeCloserButNeverStretches) {
             }
         }
         EXPECT_LT(longest, 1e-3f);
-        if (rigid) EXPECT_GT(shortest, -1e-3f);
-        else EXPECT_NEAR(shortest, -9 / (4 * kG) + 1.5f * kSubStep, 0.01f * 9 / (4 * kG));
+        if (rigid)
+            EXPECT_GT(shortest, -1e-3f);
+        else
+            EXPECT_NEAR(shortest, -9 / (4 * kG) + 1.5f * kSubStep, 0.01f * 9 / (4 * kG));
     }
 }
 

@@ -11,8 +11,7 @@
 
 namespace {
 
-NxJoint* Motor(JointWorld& w, NxActor* hub, NxActor* body, NxVec3 anchor, float target, float strength,
-               bool freeSpin) {
+NxJoint* Motor(JointWorld& w, NxActor* hub, NxActor* body, NxVec3 anchor, float target, float strength, bool freeSpin) {
     NxRevoluteJointDesc d;
     d.actor[0] = hub;
     d.actor[1] = body;
@@ -72,8 +71,10 @@ TEST(MotorStrength, WeakMotorCannotLiftWhatAStrongOneCan) {
         ASSERT_NE(Motor(w, nullptr, arm, NxVec3(0, 5, 0), 1, strength, false), nullptr);
         w.run(1);
         const float rise = arm->getGlobalPosition().y - 5;
-        if (strength < 9.76f) EXPECT_LT(rise, -0.5f);
-        else EXPECT_GT(rise, 0.5f);
+        if (strength < 9.76f)
+            EXPECT_LT(rise, -0.5f);
+        else
+            EXPECT_GT(rise, 0.5f);
     }
 }
 
@@ -97,14 +98,14 @@ TEST_P(FreeSpin, DrivesTowardsTheTargetAndBrakesOnlyWithoutFreeSpin) {
     EXPECT_NEAR(rotor->getAngularVelocity().z, c.after1s, 0.01f * std::fabs(c.after1s));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FreeSpin,
-    ::testing::Values(SpinCase{"free_spin_faster_than_target_keeps_its_speed", 10, 5, true, 10},
-                      SpinCase{"braking_motor_slows_to_target", 10, 5, false, 5},
-                      SpinCase{"free_spin_turns_a_backward_body_round", -5, 5, true, 5},
-                      SpinCase{"free_spin_with_negative_target_keeps_faster_spin", -10, -5, true, -10},
-                      SpinCase{"negative_target_reached_from_rest", 0, -5, true, -5}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FreeSpin,
+                         ::testing::Values(SpinCase{"free_spin_faster_than_target_keeps_its_speed", 10, 5, true, 10},
+                                           SpinCase{"braking_motor_slows_to_target", 10, 5, false, 5},
+                                           SpinCase{"free_spin_turns_a_backward_body_round", -5, 5, true, 5},
+                                           SpinCase{"free_spin_with_negative_target_keeps_faster_spin", -10, -5, true,
+                                                    -10},
+                                           SpinCase{"negative_target_reached_from_rest", 0, -5, true, -5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A target of 0.05 rad/s is below the speed at which a body may sleep; the
 // motor keeps its body awake anyway.

@@ -96,8 +96,10 @@ TEST_P(JointCollision, FlagDecidesWhetherTheJoinedBodiesCollide) {
     ASSERT_NE(w.scene->createJoint(d), nullptr);
     w.run(2);
     const float apart = b->getGlobalPosition().x - a->getGlobalPosition().x;
-    if (c.enabled) EXPECT_GT(apart, 0.99f);
-    else EXPECT_NEAR(apart, 0.8f, 1e-4f);
+    if (c.enabled)
+        EXPECT_GT(apart, 0.99f);
+    else
+        EXPECT_NEAR(apart, 0.8f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JointCollision,

@@ -96,8 +96,10 @@ TEST(SphericalJoint, ProjectionPutsAStrayBodyBack) {
         body->setGlobalPosition(kAnchor + NxVec3(1.5f, 0, 0));
         w.step();
         const float gap = WorldPoint(body, NxVec3(-1, 0, 0)).distance(kAnchor);
-        if (projected) EXPECT_LT(gap, 1e-3f);
-        else EXPECT_GT(gap, 0.1f);
+        if (projected)
+            EXPECT_LT(gap, 1e-3f);
+        else
+            EXPECT_GT(gap, 0.1f);
     }
 }
 

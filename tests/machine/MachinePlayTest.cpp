@@ -23,8 +23,7 @@ protected:
     void SetUp() override { StartMachineWorld(); }
     void TearDown() override { StopMachineWorld(); }
 
-    static int ToppledDominoes()
-    {
+    static int ToppledDominoes() {
         int count = 0;
         for (int n = 0; n < Machine::kDominoCount; ++n) count += TiltOf(ActorAt(Machine::kFirstDomino + n)) > kToppled;
         return count;
@@ -33,8 +32,7 @@ protected:
 
 // As the space bar does: radius 0.45 m, 2 kg, at (-8, 0, 0), pushed with
 // (500, 500, 0) N for one frame, that is 4.17 m/s along X and along Y.
-TEST_F(MachinePlayedWith, AThrownSphereFliesIntoTheFirstRowOfDominoes)
-{
+TEST_F(MachinePlayedWith, AThrownSphereFliesIntoTheFirstRowOfDominoes) {
     NxActor* sphere = CreateSphereWithMass(NxVec3(-8, 0, 0), 0.45f, 2.0f);
     ASSERT_NE(sphere, nullptr);
     sphere->addForce(NxVec3(500, 500, 0), NX_FORCE, true);
@@ -53,8 +51,7 @@ TEST_F(MachinePlayedWith, AThrownSphereFliesIntoTheFirstRowOfDominoes)
         previous = sphere->getGlobalPosition();
     }
     EXPECT_EQ(entered, -1) << "the sphere passed into a wall";
-    ASSERT_GT(hitFrame, 0) << "the first domino still stands; the sphere is at x = "
-                           << sphere->getGlobalPosition().x;
+    ASSERT_GT(hitFrame, 0) << "the first domino still stands; the sphere is at x = " << sphere->getGlobalPosition().x;
 
     int toppled = 0, lastChange = 0;
     for (int frame = 0; frame < 40 * 60; ++frame) {
@@ -62,8 +59,8 @@ TEST_F(MachinePlayedWith, AThrownSphereFliesIntoTheFirstRowOfDominoes)
         const int now = ToppledDominoes();
         if (now != toppled) toppled = now, lastChange = frame;
     }
-    std::printf("throw: first domino hit at frame %d; %d of 45 dominoes toppled, the last %.2f s after\n",
-                hitFrame, toppled, lastChange / 60.0);
+    std::printf("throw: first domino hit at frame %d; %d of 45 dominoes toppled, the last %.2f s after\n", hitFrame,
+                toppled, lastChange / 60.0);
     for (int n = 0; n < Machine::kDominoCount; ++n)
         std::printf("%s%d", n ? " " : "  tilts (deg): ", int(TiltOf(ActorAt(Machine::kFirstDomino + n)) * 180 / M_PI));
     std::printf("\n");
@@ -79,8 +76,7 @@ TEST_F(MachinePlayedWith, AThrownSphereFliesIntoTheFirstRowOfDominoes)
 // without slipping (friction 0.5 > 2/7 tan 40 = 0.24) gains
 // a = 5/7 g sin 40 = 4.50 m/s^2 along the floor, against 2.55 m/s^2 when it
 // slides and 6.30 m/s^2 without friction.
-TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt)
-{
+TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt) {
     NxActor* ball = gSelectedActor;
     ASSERT_EQ(ball, ActorAt(Machine::kBall));
     NxShape* floor = ActorAt(Machine::kChute[1])->getShapes()[0];
@@ -130,8 +126,7 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt)
 
 // The engine flushes subnormal floats to zero while it steps, for speed;
 // the program's own arithmetic between frames keeps the full range.
-TEST_F(MachinePlayedWith, LeavesTheProgramsFloatingPointModeAsItFoundIt)
-{
+TEST_F(MachinePlayedWith, LeavesTheProgramsFloatingPointModeAsItFoundIt) {
     volatile float tiny = 1e-39f;  // subnormal
     StepFrames(2);
     EXPECT_GT(tiny * 0.5f, 0.0f);

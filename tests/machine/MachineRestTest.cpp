@@ -33,7 +33,7 @@ struct RestRecord {
     float paddleTurn[3] = {};               // total angle turned (rad)
     float maxAxisTilt[3] = {};              // largest angle (rad) between the paddle's Z axis and the world's
     float maxHubDrift[3] = {};
-    float maxPivotGap[3] = {};   // paddle's distance from the hub centre minus 3 m
+    float maxPivotGap[3] = {};  // paddle's distance from the hub centre minus 3 m
     float lowestPoint = INFINITY;
     int lowestActor = -1;
     int nanFrames = 0;
@@ -44,8 +44,7 @@ class MachineAtRest : public testing::Test {
 protected:
     static RestRecord* record;
 
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         StartMachineWorld();
         record = new RestRecord;
         RestRecord& r = *record;
@@ -95,8 +94,7 @@ protected:
             }
         }
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         StopMachineWorld();
         delete record;
         record = nullptr;
@@ -107,8 +105,7 @@ RestRecord* MachineAtRest::record = nullptr;
 
 TEST_F(MachineAtRest, KeepsEveryVelocityFinite) { EXPECT_EQ(record->nanFrames, 0); }
 
-TEST_F(MachineAtRest, LetsNoDominoFallAndPutsThemAllToSleep)
-{
+TEST_F(MachineAtRest, LetsNoDominoFallAndPutsThemAllToSleep) {
     for (int n = 0; n < Machine::kDominoCount; ++n) {
         const int i = Machine::kFirstDomino + n;
         NxActor* domino = ActorAt(i);
@@ -120,8 +117,7 @@ TEST_F(MachineAtRest, LetsNoDominoFallAndPutsThemAllToSleep)
     }
 }
 
-TEST_F(MachineAtRest, PutsTheSeesawWeightsAndThePulleyPairToSleep)
-{
+TEST_F(MachineAtRest, PutsTheSeesawWeightsAndThePulleyPairToSleep) {
     for (int s = 0; s < 2; ++s) EXPECT_TRUE(ActorAt(Machine::kWeight[s])->isSleeping()) << "weight " << s + 1;
     for (int i : {Machine::kBoxA, Machine::kBoxB}) {
         EXPECT_TRUE(ActorAt(i)->isSleeping()) << "pulley box " << i;
@@ -133,8 +129,7 @@ TEST_F(MachineAtRest, PutsTheSeesawWeightsAndThePulleyPairToSleep)
 // The paddles start at rest and turn for ever about -Z, held by their
 // joints to the hubs, which do not move; the motor brings each to speed
 // within 5 s and the paddle's own cap holds it at 5 rad/s.
-TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUpToTheirCap)
-{
+TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUpToTheirCap) {
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(testing::Message() << "paddle " << p + 1);
         EXPECT_GE(record->framesToReach45[p], 1);
@@ -151,8 +146,7 @@ TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUpToTheirCap)
                 record->framesToReach45[0], record->maxPaddleSpeed[0], record->maxAxisTilt[0]);
 }
 
-TEST_F(MachineAtRest, PushesEachPlankOutOfItsFulcrumOntoItWithoutLaunchingIt)
-{
+TEST_F(MachineAtRest, PushesEachPlankOutOfItsFulcrumOntoItWithoutLaunchingIt) {
     for (int s = 0; s < 2; ++s) {
         SCOPED_TRACE(testing::Message() << "seesaw " << s + 1);
         NxActor* plank = ActorAt(Machine::kPlank[s]);
@@ -165,16 +159,18 @@ TEST_F(MachineAtRest, PushesEachPlankOutOfItsFulcrumOntoItWithoutLaunchingIt)
         EXPECT_LT(record->maxPlankRise[s], 1.5f);
         // Pushed out, not thrown out: a plank thrown at 0.5 m/s would rise 1.3 cm in free flight.
         EXPECT_LT(record->maxPopSpeed[s], 0.5f);
-        std::printf("seesaw %d: plank left its fulcrum at %.3f m/s, rose at most %.3f m, rests %.4f m from its "
-                    "fulcrum's centre\n", s + 1, record->maxPopSpeed[s], record->maxPlankRise[s], clearance);
+        std::printf(
+            "seesaw %d: plank left its fulcrum at %.3f m/s, rose at most %.3f m, rests %.4f m from its "
+            "fulcrum's centre\n",
+            s + 1, record->maxPopSpeed[s], record->maxPlankRise[s], clearance);
     }
 }
 
-TEST_F(MachineAtRest, LetsNothingPassThroughTheGroundAWallOrAChute)
-{
+TEST_F(MachineAtRest, LetsNothingPassThroughTheGroundAWallOrAChute) {
     EXPECT_GT(record->lowestPoint, -kGroundTolerance) << "actor " << record->lowestActor;
-    EXPECT_TRUE(record->crossings.empty()) << record->crossings.size() << " crossings, first: "
-                                           << (record->crossings.empty() ? "" : record->crossings.front());
+    EXPECT_TRUE(record->crossings.empty())
+        << record->crossings.size()
+        << " crossings, first: " << (record->crossings.empty() ? "" : record->crossings.front());
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "MachineWorld.h"
 #include "physics/PhysicsGlobals.h"
@@ -65,8 +65,7 @@ const Piece kPieces[] = {
     {"paddle 3", 80, 1, NX_SHAPE_BOX, true, {0.1f, 2, 2.5f}},
 };
 
-TEST_F(MachineStart, HoldsTheGroundAndEightyActorsInBuildingOrderAndFourJoints)
-{
+TEST_F(MachineStart, HoldsTheGroundAndEightyActorsInBuildingOrderAndFourJoints) {
     ASSERT_EQ(gScene->getNbActors(), NxU32(Machine::kActorCount));
     EXPECT_EQ(gScene->getNbJoints(), 4u);
     int next = 0;
@@ -108,7 +107,7 @@ const Placement kPlacements[] = {
     {22, {20, 1.5f, 1.7f}, {0, 1, 0}, 90},   // row B, first
     {25, {20, 1.5f, 5.3f}, {0, 1, 0}, 90},   // row B, last
     {26, {19.5f, 1.5f, 6.5f}, {0, 1, 0}, 45},
-    {27, {17.8f, 2, 8}, {}, 0},              // row C, built from the far end
+    {27, {17.8f, 2, 8}, {}, 0},  // row C, built from the far end
     {45, {-3.8f, 2, 8}, {}, 0},
     {46, {5, 2, 1}, {}, 0},
     {47, {5, 1, 7}, {}, 0},
@@ -147,8 +146,7 @@ const Placement kPlacements[] = {
     {80, {11.5f, 2, 4}, {}, 0},
 };
 
-TEST_F(MachineStart, PlacesAndTurnsThePiecesWhereTheCourseNeedsThem)
-{
+TEST_F(MachineStart, PlacesAndTurnsThePiecesWhereTheCourseNeedsThem) {
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(testing::Message() << "actor " << p.actor);
         NxActor* actor = ActorAt(p.actor);
@@ -175,8 +173,7 @@ TEST_F(MachineStart, PlacesAndTurnsThePiecesWhereTheCourseNeedsThem)
     }
 }
 
-TEST_F(MachineStart, SelectsTheBallWaitingAboveTheSecondChute)
-{
+TEST_F(MachineStart, SelectsTheBallWaitingAboveTheSecondChute) {
     ASSERT_EQ(gSelectedActor, ActorAt(Machine::kBall));
     NxSphereShape* sphere = gSelectedActor->getShapes()[0]->isSphere();
     ASSERT_NE(sphere, nullptr);
@@ -187,8 +184,7 @@ TEST_F(MachineStart, SelectsTheBallWaitingAboveTheSecondChute)
     EXPECT_FLOAT_EQ(c.z, 25.5f);
 }
 
-TEST_F(MachineStart, StartsThePulleyPairAndTheBallAsleepAndEveryOtherBodyAwake)
-{
+TEST_F(MachineStart, StartsThePulleyPairAndTheBallAsleepAndEveryOtherBodyAwake) {
     for (int i = 0; i < Machine::kActorCount; ++i) {
         NxActor* actor = ActorAt(i);
         if (!actor->isDynamic()) continue;
@@ -197,8 +193,7 @@ TEST_F(MachineStart, StartsThePulleyPairAndTheBallAsleepAndEveryOtherBodyAwake)
     }
 }
 
-TEST_F(MachineStart, MakesTheHubsKinematicAndLetsThePaddlesFloatAndSpinFreely)
-{
+TEST_F(MachineStart, MakesTheHubsKinematicAndLetsThePaddlesFloatAndSpinFreely) {
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(testing::Message() << "paddle " << p + 1);
         NxActor* hub = ActorAt(Machine::kHub[p]);
@@ -222,8 +217,7 @@ TEST_F(MachineStart, MakesTheHubsKinematicAndLetsThePaddlesFloatAndSpinFreely)
     }
 }
 
-std::int64_t UlpsBetween(float a, float b)
-{
+std::int64_t UlpsBetween(float a, float b) {
     std::int32_t ia, ib;
     std::memcpy(&ia, &a, 4);
     std::memcpy(&ib, &b, 4);
@@ -234,16 +228,20 @@ std::int64_t UlpsBetween(float a, float b)
 // 1 2.2, row B 2.2 ... 2.8 by 0.2, corner 2 3.0, row C 3 ... 21 by 1. Each
 // domino's mass is its density times its volume, so the mass must lie within
 // a few ulps of the decimal density times the volume.
-TEST_F(MachineStart, GivesTheDominoesTheRunningDensityInSinglePrecision)
-{
+TEST_F(MachineStart, GivesTheDominoesTheRunningDensityInSinglePrecision) {
     for (int n = 0; n < Machine::kDominoCount; ++n) {
         const int i = Machine::kFirstDomino + n;
         double density;
-        if (i < Machine::kCorner1) density = 0.2 + 0.1 * (i - Machine::kRowA);
-        else if (i == Machine::kCorner1) density = 2.2;
-        else if (i < Machine::kCorner2) density = 2.2 + 0.2 * (i - Machine::kRowB);
-        else if (i == Machine::kCorner2) density = 3.0;
-        else density = 3.0 + (i - Machine::kRowC);
+        if (i < Machine::kCorner1)
+            density = 0.2 + 0.1 * (i - Machine::kRowA);
+        else if (i == Machine::kCorner1)
+            density = 2.2;
+        else if (i < Machine::kCorner2)
+            density = 2.2 + 0.2 * (i - Machine::kRowB);
+        else if (i == Machine::kCorner2)
+            density = 3.0;
+        else
+            density = 3.0 + (i - Machine::kRowC);
         NxActor* domino = ActorAt(i);
         const NxVec3 e = domino->getShapes()[0]->isBox()->getDimensions();
         const double volume = 8.0 * e.x * e.y * e.z;

@@ -16,8 +16,7 @@ struct WorldBox {
 static std::vector<WorldBox> gStaticBoxes;
 
 // The world exactly as the program's start-up makes it.
-void StartMachineWorld()
-{
+void StartMachineWorld() {
     InitPhysics();
     gStaticBoxes.clear();
     for (int first : {Machine::kFirstWall, Machine::kChute[0], Machine::kChute[1], Machine::kChute[2]}) {
@@ -29,34 +28,29 @@ void StartMachineWorld()
     }
 }
 
-void StopMachineWorld()
-{
+void StopMachineWorld() {
     ReleasePhysics();
     gScene = nullptr;
     gPhysicsSDK = nullptr;
     gSelectedActor = nullptr;
 }
 
-void StepFrames(int frames)
-{
+void StepFrames(int frames) {
     for (int f = 0; f < frames; ++f) {
         gScene->simulate(gTimeStep);
         gScene->flushStream();
-        while (!gScene->fetchResults(NX_RIGID_BODY_FINISHED, false)) {
-        }
+        while (!gScene->fetchResults(NX_RIGID_BODY_FINISHED, false)) {}
     }
 }
 
 NxActor* ActorAt(int index) { return gScene->getActors()[index]; }
 
-float TiltOf(NxActor* actor)
-{
+float TiltOf(NxActor* actor) {
     const float up = actor->getGlobalOrientation().getColumn(1).y;
     return std::acos(std::clamp(up, -1.0f, 1.0f));
 }
 
-float LowestPointOf(NxActor* actor)
-{
+float LowestPointOf(NxActor* actor) {
     float lowest = INFINITY;
     for (NxU32 s = 0; s < actor->getNbShapes(); ++s) {
         NxShape* shape = actor->getShapes()[s];
@@ -75,8 +69,7 @@ float LowestPointOf(NxActor* actor)
 }
 
 // Whether the segment from a to b touches the box: a slab test in the box's own frame.
-static bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3& b)
-{
+static bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3& b) {
     const NxVec3 p = box.pose.multiplyByInverseRT(a);
     const NxVec3 d = box.pose.multiplyByInverseRT(b) - p;
     float t0 = 0, t1 = 1;
@@ -95,15 +88,13 @@ static bool SegmentTouchesBox(const WorldBox& box, const NxVec3& a, const NxVec3
     return true;
 }
 
-int StaticBoxEntered(const NxVec3& a, const NxVec3& b)
-{
+int StaticBoxEntered(const NxVec3& a, const NxVec3& b) {
     for (const WorldBox& box : gStaticBoxes)
         if (SegmentTouchesBox(box, a, b)) return box.actor;
     return -1;
 }
 
-float DistanceToBox(const NxVec3& point, const NxMat34& pose, const NxVec3& halfExtents)
-{
+float DistanceToBox(const NxVec3& point, const NxMat34& pose, const NxVec3& halfExtents) {
     const NxVec3 p = pose.multiplyByInverseRT(point);
     NxVec3 outside;
     for (int i = 0; i < 3; ++i) outside[i] = std::max(std::fabs(p[i]) - halfExtents[i], 0.0f);

@@ -70,8 +70,8 @@ TEST(HullSelection, LargeModelGivesTwoHundredFiftySixPoints) {
     std::vector<VERT> v;
     for (int i = 0; i < 300; ++i) {
         const float t = i / 299.0f;
-        v.push_back(VERT{2 * t, static_cast<float>((i * 37) % 300) / 299.0f,
-                         static_cast<float>((i * 113) % 300) / 299.0f});
+        v.push_back(
+            VERT{2 * t, static_cast<float>((i * 37) % 300) / 299.0f, static_cast<float>((i * 113) % 300) / 299.0f});
     }
     OBJ object = Model(v);
     const Selection s = Select(object);
@@ -118,9 +118,12 @@ TEST(ConvexActor, CookerGetsOnlyTheFirst255OfTwoHundredFiftySixPoints) {
         const float a = (i % 5) / 4.0f, b = ((i / 5) % 5) / 4.0f;
         const int face = (i / 25) % 6;
         const float side = face % 2 ? 1.0f : 0.0f;
-        if (face / 2 == 0) points.emplace_back(side, a, b);
-        else if (face / 2 == 1) points.emplace_back(a, side, b);
-        else points.emplace_back(a, b, side);
+        if (face / 2 == 0)
+            points.emplace_back(side, a, b);
+        else if (face / 2 == 1)
+            points.emplace_back(a, side, b);
+        else
+            points.emplace_back(a, b, side);
     }
     points.emplace_back(100, 100, 100);
     Mesh mesh = EmptyMesh();

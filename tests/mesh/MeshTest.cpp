@@ -147,12 +147,13 @@ TEST_F(MeshTest, TrianglesOfSeveralMeshesNameTheirOwnVertices) {
     ASSERT_EQ(desc->numTriangles, 2u);
     std::vector<float> centroidsX;
     for (NxU32 t = 0; t < desc->numTriangles; ++t) {
-        const NxU32* tri = reinterpret_cast<const NxU32*>(static_cast<const char*>(desc->triangles) +
-                                                          t * desc->triangleStrideBytes);
+        const NxU32* tri =
+            reinterpret_cast<const NxU32*>(static_cast<const char*>(desc->triangles) + t * desc->triangleStrideBytes);
         float sum = 0;
         for (int c = 0; c < 3; ++c)
             sum += reinterpret_cast<const NxVec3*>(static_cast<const char*>(desc->points) +
-                                                   tri[c] * desc->pointStrideBytes)->x;
+                                                   tri[c] * desc->pointStrideBytes)
+                       ->x;
         centroidsX.push_back(sum / 3);
     }
     std::sort(centroidsX.begin(), centroidsX.end());
@@ -203,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Unbuildable{"CoincidentVerticesConvex", "v 1 1 1\nv 1 1 1\nv 1 1 1\nf 1 2 3\n", true},
                       Unbuildable{"FlatModelConvex", "v 0 0 0\nv 1 0 0\nv 0 0 1\nv 1 0 1\n", true},
                       Unbuildable{"OnlyShortFacesTriangles", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2\nf 3\n", false},
-                      Unbuildable{"OutOfRangeFacesTriangles", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 9\nf 0 1 2\n",
-                                  false}),
+                      Unbuildable{"OutOfRangeFacesTriangles", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 9\nf 0 1 2\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -106,15 +106,14 @@ TEST_F(MeshDrawing, ConvexFollowsTheActorWhenItTurns) {
 TEST_F(MeshDrawing, WireConvexDrawsEveryTriangleEdge) {
     NxShape* shape = Pyramid()->getShapes()[0];
     // Six quadrilateral faces, each split in two: 12 outline edges and 6 diagonals.
-    ExpectEdgesOver(CaptureFeedback(kHalf, [&] { DrawWireConvex(shape, NxVec3(1, 1, 1)); }), PyramidCorners(), 12,
-                    18);
+    ExpectEdgesOver(CaptureFeedback(kHalf, [&] { DrawWireConvex(shape, NxVec3(1, 1, 1)); }), PyramidCorners(), 12, 18);
 }
 
 TEST_F(MeshDrawing, TriangleMeshDrawsTheCubeTheFactorysDescriptorDescribes) {
     NxShape* shape = MeshCube()->getShapes()[0];
     ExpectTrianglesOver(CaptureFeedback(kHalf, [&] { DrawTriangleMesh(shape); }), CubeCorners(), 12);
-    ExpectEdgesOver(CaptureFeedback(kHalf, [&] { DrawWireTriangleMesh(shape, NxVec3(1, 1, 1)); }), CubeCorners(),
-                    12, 18);
+    ExpectEdgesOver(CaptureFeedback(kHalf, [&] { DrawWireTriangleMesh(shape, NxVec3(1, 1, 1)); }), CubeCorners(), 12,
+                    18);
 }
 
 TEST_F(MeshDrawing, SolidMeshDrawersLeaveColourLightingAndMatricesAsTheyFoundThem) {

@@ -9,34 +9,34 @@
 #include <string>
 
 class ConsoleCapture {
- public:
-  ConsoleCapture() {
-    std::cout.flush();
-    std::fflush(stdout);
-    file_ = std::tmpfile();
-    saved_ = dup(1);
-    dup2(fileno(file_), 1);
-  }
-  ~ConsoleCapture() { Text(); }
+public:
+    ConsoleCapture() {
+        std::cout.flush();
+        std::fflush(stdout);
+        file_ = std::tmpfile();
+        saved_ = dup(1);
+        dup2(fileno(file_), 1);
+    }
+    ~ConsoleCapture() { Text(); }
 
-  // Everything written since construction; ends the capture.
-  std::string Text() {
-    if (file_ == nullptr) return text_;
-    std::cout.flush();
-    std::fflush(stdout);
-    dup2(saved_, 1);
-    close(saved_);
-    std::rewind(file_);
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text_.append(buffer, got);
-    std::fclose(file_);
-    file_ = nullptr;
-    return text_;
-  }
+    // Everything written since construction; ends the capture.
+    std::string Text() {
+        if (file_ == nullptr) return text_;
+        std::cout.flush();
+        std::fflush(stdout);
+        dup2(saved_, 1);
+        close(saved_);
+        std::rewind(file_);
+        char buffer[4096];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text_.append(buffer, got);
+        std::fclose(file_);
+        file_ = nullptr;
+        return text_;
+    }
 
- private:
-  std::FILE* file_ = nullptr;
-  int saved_ = -1;
-  std::string text_;
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+    std::string text_;
 };

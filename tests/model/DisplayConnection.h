@@ -13,9 +13,9 @@
 // A connection to $DISPLAY, trying for about `seconds`; null when none could be made.
 // Close it with XCloseDisplay once freeglut has opened its window.
 inline Display* ConnectToDisplay(int seconds = 10) {
-  for (int attempt = 0; attempt < seconds * 10; ++attempt) {
-    if (Display* display = XOpenDisplay(nullptr)) return display;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return nullptr;
+    for (int attempt = 0; attempt < seconds * 10; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr)) return display;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
 }

@@ -19,77 +19,77 @@
 namespace {
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // The helper program run with its standard input on a pipe held by the test
 // and its output streams in files of the scratch directory.
 class Helper {
- public:
-  Helper(const char* mode, const std::string& file) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[0], 0);
-      close(fds[0]);
-      close(fds[1]);
-      const int out = open("helper.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open("helper.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      dup2(err, 2);
-      execl(EXIT_PATH_HELPER, EXIT_PATH_HELPER, mode, file.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
+public:
+    Helper(const char* mode, const std::string& file) {
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[0], 0);
+            close(fds[0]);
+            close(fds[1]);
+            const int out = open("helper.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open("helper.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            execl(EXIT_PATH_HELPER, EXIT_PATH_HELPER, mode, file.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[0]);
+        stdin_ = fds[1];
     }
-    close(fds[0]);
-    stdin_ = fds[1];
-  }
-  ~Helper() {
-    if (stdin_ >= 0) close(stdin_);
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+    ~Helper() {
+        if (stdin_ >= 0) close(stdin_);
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
     }
-  }
 
-  // Waits up to `seconds` for the standard output to contain `text`.
-  bool OutputReaches(const std::string& text, int seconds = 20) {
-    for (int i = 0; i < seconds * 50; ++i) {
-      if (Out().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Waits up to `seconds` for the standard output to contain `text`.
+    bool OutputReaches(const std::string& text, int seconds = 20) {
+        for (int i = 0; i < seconds * 50; ++i) {
+            if (Out().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
-    return false;
-  }
 
-  bool Running() {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == 0) return true;
-    exited_ = true;
-    status_ = status;
-    return false;
-  }
+    bool Running() {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+        exited_ = true;
+        status_ = status;
+        return false;
+    }
 
-  void Type(const std::string& text) {
-    ASSERT_EQ(write(stdin_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
+    void Type(const std::string& text) {
+        ASSERT_EQ(write(stdin_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
 
-  // Waits for the end (up to 20 s) and returns its wait status, -1 if it did not end.
-  int Wait() {
-    for (int i = 0; i < 1000 && Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return exited_ ? status_ : -1;
-  }
+    // Waits for the end (up to 20 s) and returns its wait status, -1 if it did not end.
+    int Wait() {
+        for (int i = 0; i < 1000 && Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return exited_ ? status_ : -1;
+    }
 
-  static std::string Out() { return ReadFile("helper.out"); }
-  static std::string Err() { return ReadFile("helper.err"); }
+    static std::string Out() { return ReadFile("helper.out"); }
+    static std::string Err() { return ReadFile("helper.err"); }
 
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  bool exited_ = false;
-  int status_ = 0;
+private:
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
 };
 
 bool ExitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
@@ -97,33 +97,33 @@ bool ExitedWith(int status, int code) { return status != -1 && WIFEXITED(status)
 class ExitPaths : public ModelTest {};
 
 TEST_F(ExitPaths, MissingTextureWaitsForOneCharacterThenFails) {
-  Helper helper("texture", "none.jpg");
-  const std::string expected =
-      "CarregaTextura: tentando ler 'none.jpg'\nImposs\xEDvel carregar arquivo JPG: none.jpg\n"
-      "Textura n\xE3o pode ser carregada\n";
-  ASSERT_TRUE(helper.OutputReaches(expected)) << Helper::Out();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(helper.Running()) << "ended without waiting for a character";
-  helper.Type("x");
-  EXPECT_TRUE(ExitedWith(helper.Wait(), 1));
-  EXPECT_EQ(Helper::Out(), expected);
+    Helper helper("texture", "none.jpg");
+    const std::string expected =
+        "CarregaTextura: tentando ler 'none.jpg'\nImposs\xEDvel carregar arquivo JPG: none.jpg\n"
+        "Textura n\xE3o pode ser carregada\n";
+    ASSERT_TRUE(helper.OutputReaches(expected)) << Helper::Out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(helper.Running()) << "ended without waiting for a character";
+    helper.Type("x");
+    EXPECT_TRUE(ExitedWith(helper.Wait(), 1));
+    EXPECT_EQ(Helper::Out(), expected);
 }
 
 TEST_F(ExitPaths, MissingCubeFaceFailsAfterItsMessage) {
-  for (const char* s : {"posx", "negx", "posy"}) WriteSolidJpeg(std::string("sky_") + s + ".jpg", 50, 60, 70);
-  Helper helper("cubemap", "sky");
-  EXPECT_TRUE(ExitedWith(helper.Wait(), 1)) << Helper::Err();
-  EXPECT_EQ(Helper::Out(), "Imposs\xEDvel carregar arquivo JPG: sky_negy.jpg\n");
+    for (const char* s : {"posx", "negx", "posy"}) WriteSolidJpeg(std::string("sky_") + s + ".jpg", 50, 60, 70);
+    Helper helper("cubemap", "sky");
+    EXPECT_TRUE(ExitedWith(helper.Wait(), 1)) << Helper::Err();
+    EXPECT_EQ(Helper::Out(), "Imposs\xEDvel carregar arquivo JPG: sky_negy.jpg\n");
 }
 
 TEST_F(ExitPaths, UndecodableFileEndsThroughLibjpegErrorManager) {
-  Write("bad.jpg", "this is not a JPEG file at all");
-  for (const char* mode : {"jpeg", "texture"}) {
-    SCOPED_TRACE(mode);
-    Helper helper(mode, "bad.jpg");
-    EXPECT_TRUE(ExitedWith(helper.Wait(), 1));
-    EXPECT_NE(Helper::Err().find("Not a JPEG file"), std::string::npos) << Helper::Err();
-  }
+    Write("bad.jpg", "this is not a JPEG file at all");
+    for (const char* mode : {"jpeg", "texture"}) {
+        SCOPED_TRACE(mode);
+        Helper helper(mode, "bad.jpg");
+        EXPECT_TRUE(ExitedWith(helper.Wait(), 1));
+        EXPECT_NE(Helper::Err().find("Not a JPEG file"), std::string::npos) << Helper::Err();
+    }
 }
 
 }  // namespace

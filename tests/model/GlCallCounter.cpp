@@ -6,8 +6,8 @@
 int gBindTextureCalls = 0;
 
 extern "C" void glBindTexture(GLenum target, GLuint texture) {
-  using BindTexture = void (*)(GLenum, GLuint);
-  static const auto real = reinterpret_cast<BindTexture>(dlsym(RTLD_NEXT, "glBindTexture"));
-  ++gBindTextureCalls;
-  real(target, texture);
+    using BindTexture = void (*)(GLenum, GLuint);
+    static const auto real = reinterpret_cast<BindTexture>(dlsym(RTLD_NEXT, "glBindTexture"));
+    ++gBindTextureCalls;
+    real(target, texture);
 }

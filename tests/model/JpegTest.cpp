@@ -23,202 +23,201 @@ const std::vector<unsigned char> kRed = {255, 0, 0}, kBlue = {0, 0, 255};
 
 // Expects the pixel at byte `offset` of `image` to be near `colour` (JPEG is lossy).
 void ExpectNear(const TEX& image, std::size_t offset, const std::vector<unsigned char>& colour) {
-  for (std::size_t c = 0; c < colour.size(); ++c) {
-    EXPECT_NEAR(image.pixels[offset + c], colour[c], 8) << "byte " << offset + c;
-  }
+    for (std::size_t c = 0; c < colour.size(); ++c) {
+        EXPECT_NEAR(image.pixels[offset + c], colour[c], 8) << "byte " << offset + c;
+    }
 }
 
 TEST_F(Jpeg, ColourImageRowsFlippedOrNot) {
-  WriteJpeg("rb.jpg", StripedImage(3, {kRed, kBlue}));  // top row red, bottom row blue
-  for (bool flip : {true, false}) {
-    SCOPED_TRACE(flip ? "flipped" : "unflipped");
-    ConsoleCapture console;
-    TEX* image = LoadJPEG("rb.jpg", flip);
-    EXPECT_EQ(console.Text(), "");
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->components, 3);
-    EXPECT_EQ(image->width, 3);
-    EXPECT_EQ(image->height, 2);
-    EXPECT_EQ(image->name, "");
-    // 18 bytes, rows of 9: the first row holds the bottom scanline when flipped.
-    for (std::size_t x = 0; x < 3; ++x) {
-      ExpectNear(*image, x * 3, flip ? kBlue : kRed);
-      ExpectNear(*image, 9 + x * 3, flip ? kRed : kBlue);
+    WriteJpeg("rb.jpg", StripedImage(3, {kRed, kBlue}));  // top row red, bottom row blue
+    for (bool flip : {true, false}) {
+        SCOPED_TRACE(flip ? "flipped" : "unflipped");
+        ConsoleCapture console;
+        TEX* image = LoadJPEG("rb.jpg", flip);
+        EXPECT_EQ(console.Text(), "");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->components, 3);
+        EXPECT_EQ(image->width, 3);
+        EXPECT_EQ(image->height, 2);
+        EXPECT_EQ(image->name, "");
+        // 18 bytes, rows of 9: the first row holds the bottom scanline when flipped.
+        for (std::size_t x = 0; x < 3; ++x) {
+            ExpectNear(*image, x * 3, flip ? kBlue : kRed);
+            ExpectNear(*image, 9 + x * 3, flip ? kRed : kBlue);
+        }
+        delete image;
     }
-    delete image;
-  }
 }
 
 TEST_F(Jpeg, GreyscaleImageHasOneComponent) {
-  RawImage grey = StripedImage(5, {{10}, {120}, {240}});
-  WriteJpeg("grey.jpg", grey);
-  TEX* image = LoadJPEG("grey.jpg", true);
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->components, 1);
-  EXPECT_EQ(image->width, 5);
-  EXPECT_EQ(image->height, 3);
-  ExpectNear(*image, 0, {240});
-  ExpectNear(*image, 5, {120});
-  ExpectNear(*image, 10, {10});
-  delete image;
+    RawImage grey = StripedImage(5, {{10}, {120}, {240}});
+    WriteJpeg("grey.jpg", grey);
+    TEX* image = LoadJPEG("grey.jpg", true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->components, 1);
+    EXPECT_EQ(image->width, 5);
+    EXPECT_EQ(image->height, 3);
+    ExpectNear(*image, 0, {240});
+    ExpectNear(*image, 5, {120});
+    ExpectNear(*image, 10, {10});
+    delete image;
 }
 
 TEST_F(Jpeg, MissingFileIsReported) {
-  ConsoleCapture console;
-  EXPECT_EQ(LoadJPEG("none.jpg", true), nullptr);
-  EXPECT_EQ(console.Text(), "Imposs\xEDvel carregar arquivo JPG: none.jpg\n");
+    ConsoleCapture console;
+    EXPECT_EQ(LoadJPEG("none.jpg", true), nullptr);
+    EXPECT_EQ(console.Text(), "Imposs\xEDvel carregar arquivo JPG: none.jpg\n");
 }
 
 TEST_F(Jpeg, TruncatedFileDecodesWithWarning) {
-  // A noisy image, so that the cut falls inside the compressed scan.
-  RawImage noise{64, 64, 3, std::vector<unsigned char>(64 * 64 * 3)};
-  for (std::size_t i = 0; i < noise.pixels.size(); ++i) noise.pixels[i] = static_cast<unsigned char>(i * 7919 % 251);
-  WriteJpeg("full.jpg", noise);
-  std::ifstream in("full.jpg", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(bytes.size(), 4000u);
-  Write("cut.jpg", bytes.substr(0, bytes.size() * 3 / 4));
-  ::testing::internal::CaptureStderr();
-  TEX* image = LoadJPEG("cut.jpg", false);
-  const std::string warnings = ::testing::internal::GetCapturedStderr();
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->width, 64);
-  EXPECT_EQ(image->height, 64);
-  EXPECT_NE(warnings.find("Premature end of JPEG file"), std::string::npos) << warnings;
-  delete image;
+    // A noisy image, so that the cut falls inside the compressed scan.
+    RawImage noise{64, 64, 3, std::vector<unsigned char>(64 * 64 * 3)};
+    for (std::size_t i = 0; i < noise.pixels.size(); ++i) noise.pixels[i] = static_cast<unsigned char>(i * 7919 % 251);
+    WriteJpeg("full.jpg", noise);
+    std::ifstream in("full.jpg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4000u);
+    Write("cut.jpg", bytes.substr(0, bytes.size() * 3 / 4));
+    ::testing::internal::CaptureStderr();
+    TEX* image = LoadJPEG("cut.jpg", false);
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 64);
+    EXPECT_EQ(image->height, 64);
+    EXPECT_NE(warnings.find("Premature end of JPEG file"), std::string::npos) << warnings;
+    delete image;
 }
 
 TEST_F(Jpeg, CarregaTexturaLoadsOnceAndUploads) {
-  WriteJpeg("rb.jpg", StripedImage(3, {kRed, kBlue}));
-  ConsoleCapture console;
-  TEX* first = CarregaTextura("rb.jpg", false);
-  TEX* second = CarregaTextura("rb.jpg", true);
-  EXPECT_EQ(CarregaTextura("", false), nullptr);
-  EXPECT_EQ(console.Text(),
-            "CarregaTextura: tentando ler 'rb.jpg'\nCarregaTextura: tentando ler 'rb.jpg'\n"
-            "CarregaTextura: tentando ler ''\n");
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first, second);
-  ASSERT_EQ(gTextures.size(), 1u);
-  EXPECT_EQ(gTextures[0], first);
-  EXPECT_EQ(first->name, "rb.jpg");
-  EXPECT_EQ(first->pixels, nullptr);  // released once uploaded
+    WriteJpeg("rb.jpg", StripedImage(3, {kRed, kBlue}));
+    ConsoleCapture console;
+    TEX* first = CarregaTextura("rb.jpg", false);
+    TEX* second = CarregaTextura("rb.jpg", true);
+    EXPECT_EQ(CarregaTextura("", false), nullptr);
+    EXPECT_EQ(console.Text(),
+              "CarregaTextura: tentando ler 'rb.jpg'\nCarregaTextura: tentando ler 'rb.jpg'\n"
+              "CarregaTextura: tentando ler ''\n");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(gTextures.size(), 1u);
+    EXPECT_EQ(gTextures[0], first);
+    EXPECT_EQ(first->name, "rb.jpg");
+    EXPECT_EQ(first->pixels, nullptr);  // released once uploaded
 
-  // The texture keeps its own 3 x 2 size, rows flipped: texel row 0 is the image's bottom.
-  GLint bound = 0, width = 0, height = 0, minFilter = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  EXPECT_EQ(static_cast<GLuint>(bound), first->id);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-  EXPECT_EQ(width, 3);
-  EXPECT_EQ(height, 2);
-  EXPECT_EQ(minFilter, GL_LINEAR);
-  std::vector<unsigned char> texels(18);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-  EXPECT_NEAR(texels[2], 255, 8);   // first texel blue
-  EXPECT_NEAR(texels[9], 255, 8);   // second row red
+    // The texture keeps its own 3 x 2 size, rows flipped: texel row 0 is the image's bottom.
+    GLint bound = 0, width = 0, height = 0, minFilter = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), first->id);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    std::vector<unsigned char> texels(18);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_NEAR(texels[2], 255, 8);  // first texel blue
+    EXPECT_NEAR(texels[9], 255, 8);  // second row red
 }
 
 TEST_F(Jpeg, GreyscaleTextureUploadedAsRgbWithMipmaps) {
-  WriteJpeg("grey.jpg", StripedImage(4, std::vector<std::vector<unsigned char>>(4, {200})));
-  ConsoleCapture console;
-  TEX* texture = CarregaTextura("grey.jpg", true);
-  ASSERT_NE(texture, nullptr);
-  EXPECT_EQ(texture->components, 1);
-  GLint minFilter = 0, internal = 0, level2 = 0;
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &level2);
-  EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
-  EXPECT_EQ(internal, GL_RGB);
-  EXPECT_EQ(level2, 1);  // the whole chain 4, 2, 1
-  std::vector<unsigned char> texels(4 * 4 * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-  EXPECT_NEAR(texels[0], 200, 4);  // luminance spread over red, green and blue
-  EXPECT_NEAR(texels[1], 200, 4);
-  EXPECT_NEAR(texels[2], 200, 4);
+    WriteJpeg("grey.jpg", StripedImage(4, std::vector<std::vector<unsigned char>>(4, {200})));
+    ConsoleCapture console;
+    TEX* texture = CarregaTextura("grey.jpg", true);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->components, 1);
+    GLint minFilter = 0, internal = 0, level2 = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &level2);
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(internal, GL_RGB);
+    EXPECT_EQ(level2, 1);  // the whole chain 4, 2, 1
+    std::vector<unsigned char> texels(4 * 4 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_NEAR(texels[0], 200, 4);  // luminance spread over red, green and blue
+    EXPECT_NEAR(texels[1], 200, 4);
+    EXPECT_NEAR(texels[2], 200, 4);
 }
 
 TEST_F(Jpeg, SetTextureFiltersOnOneOrAll) {
-  WriteSolidJpeg("a.jpg", 1, 1, 1);
-  WriteSolidJpeg("b.jpg", 2, 2, 2);
-  ConsoleCapture console;
-  const GLuint a = CarregaTextura("a.jpg", false)->id;
-  const GLuint b = CarregaTextura("b.jpg", false)->id;
-  auto filters = [](GLuint texture) {
-    GLint minFilter = 0, magFilter = 0;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
-    return std::make_pair(minFilter, magFilter);
-  };
-  SetTextureFilters(static_cast<int>(a), GL_NEAREST, GL_NEAREST);
-  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-  EXPECT_EQ(filters(a), std::make_pair(GL_NEAREST, GL_NEAREST));
-  EXPECT_EQ(filters(b), std::make_pair(GL_LINEAR, GL_LINEAR));
-  SetTextureFilters(-1, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  EXPECT_EQ(static_cast<GLuint>(bound), b);  // the last one stays bound
-  EXPECT_EQ(filters(a), std::make_pair(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST));
-  EXPECT_EQ(filters(b), std::make_pair(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST));
+    WriteSolidJpeg("a.jpg", 1, 1, 1);
+    WriteSolidJpeg("b.jpg", 2, 2, 2);
+    ConsoleCapture console;
+    const GLuint a = CarregaTextura("a.jpg", false)->id;
+    const GLuint b = CarregaTextura("b.jpg", false)->id;
+    auto filters = [](GLuint texture) {
+        GLint minFilter = 0, magFilter = 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        return std::make_pair(minFilter, magFilter);
+    };
+    SetTextureFilters(static_cast<int>(a), GL_NEAREST, GL_NEAREST);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(filters(a), std::make_pair(GL_NEAREST, GL_NEAREST));
+    EXPECT_EQ(filters(b), std::make_pair(GL_LINEAR, GL_LINEAR));
+    SetTextureFilters(-1, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), b);  // the last one stays bound
+    EXPECT_EQ(filters(a), std::make_pair(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST));
+    EXPECT_EQ(filters(b), std::make_pair(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST));
 }
 
 TEST_F(Jpeg, CubeMapReadsSixFacesIntoOneRecord) {
-  const std::vector<std::vector<unsigned char>> colours = {
-      {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
-  const char* suffixes[] = {"posx", "negx", "posy", "negy", "posz", "negz"};
-  for (int f = 0; f < 6; ++f) WriteSolidJpeg(std::string("sky_") + suffixes[f] + ".jpg",
-                                            colours[f][0], colours[f][1], colours[f][2], 4, 4);
-  ConsoleCapture console;
-  TEX* cube = LoadCubeMap("sky", false);
-  EXPECT_EQ(console.Text(), "");
-  ASSERT_NE(cube, nullptr);
-  ASSERT_EQ(gTextures.size(), 1u);
-  EXPECT_EQ(gTextures[0], cube);
-  EXPECT_EQ(cube->name, "sky_posx.jpg");
-  EXPECT_EQ(cube->width, 4);
-  EXPECT_EQ(cube->height, 4);
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
-  EXPECT_EQ(static_cast<GLuint>(bound), cube->id);
-  for (int f = 0; f < 6; ++f) {
-    std::vector<unsigned char> texels(4 * 4 * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(gCubeFaceTargets[f], 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(texels[c], colours[f][c], 8) << suffixes[f];
-  }
-  // The lookup uses the bare base name, so a second call loads a second texture.
-  TEX* again = LoadCubeMap("sky", true);
-  EXPECT_NE(again, cube);
-  EXPECT_EQ(gTextures.size(), 2u);
+    const std::vector<std::vector<unsigned char>> colours = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                                             {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    const char* suffixes[] = {"posx", "negx", "posy", "negy", "posz", "negz"};
+    for (int f = 0; f < 6; ++f)
+        WriteSolidJpeg(std::string("sky_") + suffixes[f] + ".jpg", colours[f][0], colours[f][1], colours[f][2], 4, 4);
+    ConsoleCapture console;
+    TEX* cube = LoadCubeMap("sky", false);
+    EXPECT_EQ(console.Text(), "");
+    ASSERT_NE(cube, nullptr);
+    ASSERT_EQ(gTextures.size(), 1u);
+    EXPECT_EQ(gTextures[0], cube);
+    EXPECT_EQ(cube->name, "sky_posx.jpg");
+    EXPECT_EQ(cube->width, 4);
+    EXPECT_EQ(cube->height, 4);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), cube->id);
+    for (int f = 0; f < 6; ++f) {
+        std::vector<unsigned char> texels(4 * 4 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(gCubeFaceTargets[f], 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(texels[c], colours[f][c], 8) << suffixes[f];
+    }
+    // The lookup uses the bare base name, so a second call loads a second texture.
+    TEX* again = LoadCubeMap("sky", true);
+    EXPECT_NE(again, cube);
+    EXPECT_EQ(gTextures.size(), 2u);
 }
 
 TEST_F(Jpeg, CubeMapReturnsTextureRegisteredUnderBaseName) {
-  WriteSolidJpeg("sky", 5, 5, 5);
-  ConsoleCapture console;
-  TEX* plain = CarregaTextura("sky", false);
-  EXPECT_EQ(LoadCubeMap("sky", false), plain);
-  EXPECT_EQ(LoadCubeMap(nullptr, false), nullptr);
+    WriteSolidJpeg("sky", 5, 5, 5);
+    ConsoleCapture console;
+    TEX* plain = CarregaTextura("sky", false);
+    EXPECT_EQ(LoadCubeMap("sky", false), plain);
+    EXPECT_EQ(LoadCubeMap(nullptr, false), nullptr);
 }
 
 TEST_F(Jpeg, CubeMapRefusesBaseNameTooLongForFaceNames) {
-  const std::string longest(90, 'a'), tooLong(91, 'a');
-  ConsoleCapture console;
-  EXPECT_EQ(LoadCubeMap(tooLong.c_str(), false), nullptr);
-  EXPECT_EQ(console.Text(),
-            "LoadCubeMap: nome base longo demais (m\xE1ximo 90 caracteres): " + tooLong + "\n");
-  EXPECT_TRUE(gTextures.empty());
-  // 90 characters still fit.
-  for (const char* s : {"posx", "negx", "posy", "negy", "posz", "negz"})
-    WriteSolidJpeg(longest + "_" + s + ".jpg", 9, 9, 9);
-  ConsoleCapture again;
-  TEX* cube = LoadCubeMap(longest.c_str(), false);
-  ASSERT_NE(cube, nullptr);
-  EXPECT_EQ(cube->name, longest + "_posx.jpg");
+    const std::string longest(90, 'a'), tooLong(91, 'a');
+    ConsoleCapture console;
+    EXPECT_EQ(LoadCubeMap(tooLong.c_str(), false), nullptr);
+    EXPECT_EQ(console.Text(), "LoadCubeMap: nome base longo demais (m\xE1ximo 90 caracteres): " + tooLong + "\n");
+    EXPECT_TRUE(gTextures.empty());
+    // 90 characters still fit.
+    for (const char* s : {"posx", "negx", "posy", "negy", "posz", "negz"})
+        WriteSolidJpeg(longest + "_" + s + ".jpg", 9, 9, 9);
+    ConsoleCapture again;
+    TEX* cube = LoadCubeMap(longest.c_str(), false);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->name, longest + "_posx.jpg");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "GlContext.h"
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new GlContextEnvironment);
-  return RUN_ALL_TESTS();
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new GlContextEnvironment);
+    return RUN_ALL_TESTS();
 }

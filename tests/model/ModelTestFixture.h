@@ -12,25 +12,23 @@
 #include "model/ObjLoader.h"
 
 class ModelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ClearRegistries();
-    scratch_ = std::make_unique<ScratchDirectory>();
-  }
-  void TearDown() override {
-    ClearRegistries();
-    scratch_.reset();
-  }
+protected:
+    void SetUp() override {
+        ClearRegistries();
+        scratch_ = std::make_unique<ScratchDirectory>();
+    }
+    void TearDown() override {
+        ClearRegistries();
+        scratch_.reset();
+    }
 
-  static void ClearRegistries() {
-    FreeObjects(nullptr);
-    ConsoleCapture discard;
-    PrintAndFreeLibrary();
-  }
+    static void ClearRegistries() {
+        FreeObjects(nullptr);
+        ConsoleCapture discard;
+        PrintAndFreeLibrary();
+    }
 
-  static void Write(const std::string& name, const std::string& content) {
-    ScratchDirectory::Write(name, content);
-  }
+    static void Write(const std::string& name, const std::string& content) { ScratchDirectory::Write(name, content); }
 
-  std::unique_ptr<ScratchDirectory> scratch_;
+    std::unique_ptr<ScratchDirectory> scratch_;
 };

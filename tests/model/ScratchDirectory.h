@@ -10,28 +10,28 @@
 #include <string>
 
 class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "model-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
+public:
+    ScratchDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "model-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~ScratchDirectory() {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(path_);
+    }
 
-  // Writes `content` to `name` (relative to the directory), making folders.
-  static void Write(const std::string& name, const std::string& content) {
-    const std::filesystem::path file(name);
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-  }
+    // Writes `content` to `name` (relative to the directory), making folders.
+    static void Write(const std::string& name, const std::string& content) {
+        const std::filesystem::path file(name);
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+    }
 
-  const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
 };

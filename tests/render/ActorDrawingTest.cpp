@@ -31,11 +31,22 @@ TEST_P(ActorStateColour, FillsTheActorWithTheColourOfItsState) {
     const StateCase& c = GetParam();
     NxActor* box = world.Box(NxVec3(0, 0, 0), NxVec3(1, 1, 1), c.state == State::Static ? 0.0f : 1.0f);
     switch (c.state) {
-        case State::Static: break;
-        case State::Kinematic: box->raiseBodyFlag(NX_BF_KINEMATIC); box->wakeUp(); break;
-        case State::KinematicAsleep: box->raiseBodyFlag(NX_BF_KINEMATIC); box->putToSleep(); break;
-        case State::Asleep: box->putToSleep(); break;
-        case State::Awake: box->wakeUp(); break;
+        case State::Static:
+            break;
+        case State::Kinematic:
+            box->raiseBodyFlag(NX_BF_KINEMATIC);
+            box->wakeUp();
+            break;
+        case State::KinematicAsleep:
+            box->raiseBodyFlag(NX_BF_KINEMATIC);
+            box->putToSleep();
+            break;
+        case State::Asleep:
+            box->putToSleep();
+            break;
+        case State::Awake:
+            box->wakeUp();
+            break;
     }
     LookOrtho(4);
     DrawActor(box, nullptr);
@@ -45,14 +56,13 @@ TEST_P(ActorStateColour, FillsTheActorWithTheColourOfItsState) {
     EXPECT_TRUE(Near(frame.at(kSize - 10, kSize / 2), NxVec3(0, 0, 0))) << "nothing outside the box";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, ActorStateColour,
-    ::testing::Values(StateCase{"Static", State::Static, defaultColor},
-                      StateCase{"Kinematic", State::Kinematic, kinematicColor},
-                      StateCase{"KinematicAsleep", State::KinematicAsleep, kinematicColor},
-                      StateCase{"DynamicAsleep", State::Asleep, dynamicSleepingColor},
-                      StateCase{"DynamicAwake", State::Awake, dynamicActiveColor}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, ActorStateColour,
+                         ::testing::Values(StateCase{"Static", State::Static, defaultColor},
+                                           StateCase{"Kinematic", State::Kinematic, kinematicColor},
+                                           StateCase{"KinematicAsleep", State::KinematicAsleep, kinematicColor},
+                                           StateCase{"DynamicAsleep", State::Asleep, dynamicSleepingColor},
+                                           StateCase{"DynamicAwake", State::Awake, dynamicActiveColor}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActorDrawing, StateColoursAreTheFourNamedColours) {
     EXPECT_EQ(defaultColor, NxVec3(0.65f, 0.0f, 0.0f));
@@ -132,10 +142,18 @@ TEST_P(ActorShadow, CastsAFlatDarkShadowOnlyFromShapesAtOrAboveTheGround) {
     const ShadowCase& c = GetParam();
     NxActor* actor = nullptr;
     switch (c.kind) {
-        case NX_SHAPE_SPHERE: actor = world.Sphere(NxVec3(0, c.centreY, 0), 1.0f, 1.0f); break;
-        case NX_SHAPE_BOX: actor = world.Box(NxVec3(0, c.centreY, 0), NxVec3(1, 1, 1), 1.0f); break;
-        case NX_SHAPE_CAPSULE: actor = world.Capsule(NxVec3(0, c.centreY, 0), 0.5f, 1.0f, 1.0f); break;
-        default: actor = world.GroundPlane(); break;
+        case NX_SHAPE_SPHERE:
+            actor = world.Sphere(NxVec3(0, c.centreY, 0), 1.0f, 1.0f);
+            break;
+        case NX_SHAPE_BOX:
+            actor = world.Box(NxVec3(0, c.centreY, 0), NxVec3(1, 1, 1), 1.0f);
+            break;
+        case NX_SHAPE_CAPSULE:
+            actor = world.Capsule(NxVec3(0, c.centreY, 0), 0.5f, 1.0f, 1.0f);
+            break;
+        default:
+            actor = world.GroundPlane();
+            break;
     }
     LookOrtho(4, true);
     glEnable(GL_LIGHTING);

@@ -111,8 +111,7 @@ bool GlxListsExtension(const char* name) {
     Display* display = glXGetCurrentDisplay();
     const char* list = glXQueryExtensionsString(display, DefaultScreen(display));
     for (const char* p = list; (p = std::strstr(p, name)); p += std::strlen(name))
-        if ((p == list || p[-1] == ' ') && (p[std::strlen(name)] == ' ' || p[std::strlen(name)] == '\0'))
-            return true;
+        if ((p == list || p[-1] == ' ') && (p[std::strlen(name)] == ' ' || p[std::strlen(name)] == '\0')) return true;
     return false;
 }
 

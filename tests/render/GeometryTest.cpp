@@ -170,8 +170,7 @@ TEST_F(Geometry, AWireSphereIsThreeGreatCirclesInTheWorldPlanes) {
     // Circle k lies in the plane normal to world Z, then X, then Y.
     for (int k = 0; k < 3; ++k) {
         const int normalAxis[3] = {2, 0, 1};
-        for (int s = 0; s < 20; ++s)
-            EXPECT_NEAR(fb.lines[20 * k + s].a[normalAxis[k]], k == 1 ? 1.0f : 0.0f, kTol);
+        for (int s = 0; s < 20; ++s) EXPECT_NEAR(fb.lines[20 * k + s].a[normalAxis[k]], k == 1 ? 1.0f : 0.0f, kTol);
     }
 }
 

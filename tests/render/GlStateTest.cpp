@@ -67,7 +67,9 @@ protected:
             {"DrawEllipse", [] { DrawEllipse(12, NxMat34(), kGiven, 1.0f, 2.0f, true); }},
             {"DrawWireSphereAt", [] { DrawWireSphereAt(NxVec3(0, 0, 0), 1.0f, kGiven); }},
             {"DrawWireCapsuleSegment",
-             [] { DrawWireCapsuleSegment({NxVec3(0, 0, 0), NxVec3(1, 1, 0), 0.2f}, kGiven); }},
+             [] {
+                 DrawWireCapsuleSegment({NxVec3(0, 0, 0), NxVec3(1, 1, 0), 0.2f}, kGiven);
+             }},
             {"DrawCapsuleGeometry", [] { DrawCapsuleGeometry(kGiven, 0.5f, 1.0f); }},
         };
         return drawers.at(name);
@@ -98,8 +100,8 @@ TEST_P(DrawerState, LeavesTheStateItsContractNames) {
         EXPECT_EQ(after.lighting, lighting);
         float expected[4] = {kStartColor[0], kStartColor[1], kStartColor[2], kStartColor[3]};
         if (c.colour == Colour::White) std::fill(expected, expected + 4, 1.0f);
-        if (c.colour == Colour::Given) expected[0] = kGiven.x, expected[1] = kGiven.y, expected[2] = kGiven.z,
-                                       expected[3] = 1.0f;
+        if (c.colour == Colour::Given)
+            expected[0] = kGiven.x, expected[1] = kGiven.y, expected[2] = kGiven.z, expected[3] = 1.0f;
         if (c.colour == Colour::StateColour) {
             const NxVec3 state = ActorStateColor(box);
             expected[0] = state.x, expected[1] = state.y, expected[2] = state.z, expected[3] = 1.0f;
@@ -117,30 +119,29 @@ TEST_P(DrawerState, LeavesTheStateItsContractNames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drawers, DrawerState,
-    ::testing::Values(DrawerCase{"DrawLine", Lighting::On, Colour::White, 2},
-                      DrawerCase{"DrawCircle", Lighting::On, Colour::White, 2},
-                      DrawerCase{"DrawCube", Lighting::Kept, Colour::Kept, 0},
-                      DrawerCase{"DrawUnitCylinder", Lighting::Kept, Colour::Kept, 0},
-                      DrawerCase{"DrawGroundQuad", Lighting::Kept, Colour::Kept, 0},
-                      DrawerCase{"DrawTriangleArrays", Lighting::Kept, Colour::Kept, 0},
-                      DrawerCase{"DrawSphere", Lighting::Kept, Colour::Kept, 0},
-                      DrawerCase{"DrawBox", Lighting::Kept, Colour::Kept, 0},
-                      DrawerCase{"DrawCapsule", Lighting::Kept, Colour::Kept, 0},
-                      DrawerCase{"DrawPlane", Lighting::On, Colour::White, 0},
-                      DrawerCase{"DrawWireShapeBox", Lighting::On, Colour::White, 2},
-                      DrawerCase{"DrawWireShapeCapsule", Lighting::On, Colour::White, 2},
-                      DrawerCase{"DrawActorBox", Lighting::Kept, Colour::StateColour, 0},
-                      DrawerCase{"DrawActorSelected", Lighting::On, Colour::White, 1},
-                      DrawerCase{"DrawWireActor", Lighting::On, Colour::White, 2},
-                      DrawerCase{"DrawActorShadow", Lighting::On, Colour::White, 0},
-                      DrawerCase{"DrawArrow", Lighting::Off, Colour::White, 1},
-                      DrawerCase{"DrawTriangle", Lighting::On, Colour::White, 0},
-                      DrawerCase{"DrawEllipse", Lighting::On, Colour::White, 2},
-                      DrawerCase{"DrawWireSphereAt", Lighting::On, Colour::White, 2},
-                      DrawerCase{"DrawWireCapsuleSegment", Lighting::On, Colour::White, 2},
-                      DrawerCase{"DrawCapsuleGeometry", Lighting::Kept, Colour::Given, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drawers, DrawerState,
+                         ::testing::Values(DrawerCase{"DrawLine", Lighting::On, Colour::White, 2},
+                                           DrawerCase{"DrawCircle", Lighting::On, Colour::White, 2},
+                                           DrawerCase{"DrawCube", Lighting::Kept, Colour::Kept, 0},
+                                           DrawerCase{"DrawUnitCylinder", Lighting::Kept, Colour::Kept, 0},
+                                           DrawerCase{"DrawGroundQuad", Lighting::Kept, Colour::Kept, 0},
+                                           DrawerCase{"DrawTriangleArrays", Lighting::Kept, Colour::Kept, 0},
+                                           DrawerCase{"DrawSphere", Lighting::Kept, Colour::Kept, 0},
+                                           DrawerCase{"DrawBox", Lighting::Kept, Colour::Kept, 0},
+                                           DrawerCase{"DrawCapsule", Lighting::Kept, Colour::Kept, 0},
+                                           DrawerCase{"DrawPlane", Lighting::On, Colour::White, 0},
+                                           DrawerCase{"DrawWireShapeBox", Lighting::On, Colour::White, 2},
+                                           DrawerCase{"DrawWireShapeCapsule", Lighting::On, Colour::White, 2},
+                                           DrawerCase{"DrawActorBox", Lighting::Kept, Colour::StateColour, 0},
+                                           DrawerCase{"DrawActorSelected", Lighting::On, Colour::White, 1},
+                                           DrawerCase{"DrawWireActor", Lighting::On, Colour::White, 2},
+                                           DrawerCase{"DrawActorShadow", Lighting::On, Colour::White, 0},
+                                           DrawerCase{"DrawArrow", Lighting::Off, Colour::White, 1},
+                                           DrawerCase{"DrawTriangle", Lighting::On, Colour::White, 0},
+                                           DrawerCase{"DrawEllipse", Lighting::On, Colour::White, 2},
+                                           DrawerCase{"DrawWireSphereAt", Lighting::On, Colour::White, 2},
+                                           DrawerCase{"DrawWireCapsuleSegment", Lighting::On, Colour::White, 2},
+                                           DrawerCase{"DrawCapsuleGeometry", Lighting::Kept, Colour::Given, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(VSync, SetsInterval1Or0AndLooksEachEntryPointUpOnce) {
 }
 
 TEST_F(VSync, WithoutTheExtensionNothingIsSetAndSynchronisationReportsOn) {
-    for (const char* list : {"GLX_ARB_create_context GLX_MESA_swap_control_tear", "", static_cast<const char*>(nullptr)}) {
+    for (const char* list :
+         {"GLX_ARB_create_context GLX_MESA_swap_control_tear", "", static_cast<const char*>(nullptr)}) {
         extensionList = list;
         SetSwapControlPlatform({Extensions, LookUp});
         interval = 7;

@@ -39,17 +39,17 @@ public:
     }
     bool isValid() const;
 
-    NxMat34 massLocalPose;         // centre-of-mass frame in the actor frame; used with an explicit mass
-    NxVec3 massSpaceInertia;       // principal inertia (kg m^2); zero: computed from the shapes
-    NxReal mass;                   // kg; 0: computed from the actor's density
-    NxVec3 linearVelocity;         // m/s; 0
-    NxVec3 angularVelocity;        // rad/s; 0
-    NxReal linearDamping;          // 1/s, >= 0; 0
-    NxReal angularDamping;         // 1/s, >= 0; 0.05
-    NxReal maxAngularVelocity;     // rad/s; -1: the engine's default cap
-    NxU32 flags;                   // NxBodyFlag bits; 0
-    NxReal sleepLinearVelocity;    // m/s; -1: the engine's default threshold
-    NxReal sleepAngularVelocity;   // rad/s; -1: the engine's default threshold
+    NxMat34 massLocalPose;        // centre-of-mass frame in the actor frame; used with an explicit mass
+    NxVec3 massSpaceInertia;      // principal inertia (kg m^2); zero: computed from the shapes
+    NxReal mass;                  // kg; 0: computed from the actor's density
+    NxVec3 linearVelocity;        // m/s; 0
+    NxVec3 angularVelocity;       // rad/s; 0
+    NxReal linearDamping;         // 1/s, >= 0; 0
+    NxReal angularDamping;        // 1/s, >= 0; 0.05
+    NxReal maxAngularVelocity;    // rad/s; -1: the engine's default cap
+    NxU32 flags;                  // NxBodyFlag bits; 0
+    NxReal sleepLinearVelocity;   // m/s; -1: the engine's default threshold
+    NxReal sleepAngularVelocity;  // rad/s; -1: the engine's default threshold
 };
 
 class NxActorDesc {
@@ -105,10 +105,10 @@ public:
     virtual void moveGlobalPose(const NxMat34& pose) = 0;
     virtual void moveGlobalPosition(const NxVec3& position) = 0;
 
-    virtual NxReal getMass() const = 0;                   // kg; 0 for static actors
+    virtual NxReal getMass() const = 0;                    // kg; 0 for static actors
     virtual NxVec3 getMassSpaceInertiaTensor() const = 0;  // kg m^2, principal
-    virtual NxMat34 getCMassLocalPose() const = 0;        // centre-of-mass frame in the actor frame
-    virtual NxVec3 getCMassGlobalPosition() const = 0;    // world centre of mass
+    virtual NxMat34 getCMassLocalPose() const = 0;         // centre-of-mass frame in the actor frame
+    virtual NxVec3 getCMassGlobalPosition() const = 0;     // world centre of mass
 
     virtual void addForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wakeup = true) = 0;
     virtual void addTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wakeup = true) = 0;

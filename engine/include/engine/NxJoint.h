@@ -47,7 +47,7 @@ enum NxSphericalJointFlag {
 };
 
 enum NxPulleyJointFlag {
-    NX_PJF_IS_RIGID = (1 << 0),       // the rope is a rod: it neither stretches nor slackens
+    NX_PJF_IS_RIGID = (1 << 0),  // the rope is a rod: it neither stretches nor slackens
     NX_PJF_MOTOR_ENABLED = (1 << 1),
 };
 
@@ -69,7 +69,7 @@ public:
 
 class NxJointLimitPairDesc {
 public:
-    NxJointLimitDesc low;   // low.value <= high.value
+    NxJointLimitDesc low;  // low.value <= high.value
     NxJointLimitDesc high;
 };
 
@@ -112,15 +112,15 @@ public:
     void setGlobalAnchor(const NxVec3& worldAnchor);
     void setGlobalAxis(const NxVec3& worldAxis);
 
-    NxActor* actor[2];         // at least one dynamic; null: the world; null, null
-    NxVec3 localNormal[2];     // perpendicular to localAxis (made so if not); (1, 0, 0)
-    NxVec3 localAxis[2];       // joint axis in each actor frame, non-zero; (0, 0, 1)
-    NxVec3 localAnchor[2];     // anchor in each actor frame (m); (0, 0, 0)
-    NxReal maxForce;           // breaking force (N), >= 0; NX_MAX_REAL; kept, joints do not break
-    NxReal maxTorque;          // breaking torque (N m), >= 0; NX_MAX_REAL; kept, joints do not break
-    const char* name;          // null
-    void* userData;            // null
-    NxU32 jointFlags;          // NxJointFlag bits; NX_JF_VISUALIZATION
+    NxActor* actor[2];      // at least one dynamic; null: the world; null, null
+    NxVec3 localNormal[2];  // perpendicular to localAxis (made so if not); (1, 0, 0)
+    NxVec3 localAxis[2];    // joint axis in each actor frame, non-zero; (0, 0, 1)
+    NxVec3 localAnchor[2];  // anchor in each actor frame (m); (0, 0, 0)
+    NxReal maxForce;        // breaking force (N), >= 0; NX_MAX_REAL; kept, joints do not break
+    NxReal maxTorque;       // breaking torque (N m), >= 0; NX_MAX_REAL; kept, joints do not break
+    const char* name;       // null
+    void* userData;         // null
+    NxU32 jointFlags;       // NxJointFlag bits; NX_JF_VISUALIZATION
 
 protected:
     explicit NxJointDesc(NxJointType t) : type(t) { setToDefault(); }
@@ -137,14 +137,14 @@ public:
     NxRevoluteJointDesc() : NxJointDesc(NX_JOINT_REVOLUTE) { setToDefault(); }
     void setToDefault() override;
     bool isValid() const override;
-    NxJointLimitPairDesc limit;  // angle range about the axis within [-pi, pi] (rad),
-                                 // with NX_RJF_LIMIT_ENABLED
-    NxMotorDesc motor;           // with NX_RJF_MOTOR_ENABLED
-    NxSpringDesc spring;         // with NX_RJF_SPRING_ENABLED
-    NxReal projectionDistance;   // anchor gap (m) beyond which the bodies are moved together,
-                                 // with NX_JPM_POINT_MINDIST; 1
-    NxReal projectionAngle;      // rad; 0.0872 (5 degrees); kept, not used by the engine
-    NxU32 flags;                 // NxRevoluteJointFlag bits; 0
+    NxJointLimitPairDesc limit;            // angle range about the axis within [-pi, pi] (rad),
+                                           // with NX_RJF_LIMIT_ENABLED
+    NxMotorDesc motor;                     // with NX_RJF_MOTOR_ENABLED
+    NxSpringDesc spring;                   // with NX_RJF_SPRING_ENABLED
+    NxReal projectionDistance;             // anchor gap (m) beyond which the bodies are moved together,
+                                           // with NX_JPM_POINT_MINDIST; 1
+    NxReal projectionAngle;                // rad; 0.0872 (5 degrees); kept, not used by the engine
+    NxU32 flags;                           // NxRevoluteJointFlag bits; 0
     NxJointProjectionMode projectionMode;  // NX_JPM_NONE
 };
 
@@ -153,15 +153,15 @@ public:
     NxSphericalJointDesc() : NxJointDesc(NX_JOINT_SPHERICAL) { setToDefault(); }
     void setToDefault() override;
     bool isValid() const override;
-    NxVec3 swingAxis;                 // swing reference in actor 0's frame, non-zero; (0, 0, 1);
-                                      // kept, the swing cone is round
-    NxReal projectionDistance;        // anchor gap (m) beyond which the bodies are moved
-                                      // together, with NX_JPM_POINT_MINDIST; 1
-    NxJointLimitPairDesc twistLimit;  // rotation about the axis (rad), within [-pi, pi]
-    NxJointLimitDesc swingLimit;      // cone half-angle between the two axes (rad), in [0, pi]
-    NxSpringDesc twistSpring;         // about the axis; targetValue is a twist angle (rad)
-    NxSpringDesc swingSpring;         // pulls the axes together; targetValue is ignored (0)
-    NxSpringDesc jointSpring;         // kept, not used by the engine
+    NxVec3 swingAxis;                      // swing reference in actor 0's frame, non-zero; (0, 0, 1);
+                                           // kept, the swing cone is round
+    NxReal projectionDistance;             // anchor gap (m) beyond which the bodies are moved
+                                           // together, with NX_JPM_POINT_MINDIST; 1
+    NxJointLimitPairDesc twistLimit;       // rotation about the axis (rad), within [-pi, pi]
+    NxJointLimitDesc swingLimit;           // cone half-angle between the two axes (rad), in [0, pi]
+    NxSpringDesc twistSpring;              // about the axis; targetValue is a twist angle (rad)
+    NxSpringDesc swingSpring;              // pulls the axes together; targetValue is ignored (0)
+    NxSpringDesc jointSpring;              // kept, not used by the engine
     NxU32 flags;                           // NxSphericalJointFlag bits; 0
     NxJointProjectionMode projectionMode;  // NX_JPM_NONE
 };
@@ -192,15 +192,15 @@ public:
     NxPulleyJointDesc() : NxJointDesc(NX_JOINT_PULLEY) { setToDefault(); }
     void setToDefault() override;
     bool isValid() const override;
-    NxVec3 pulley[2];     // world points the bodies hang from (m); (0, 0, 0)
-    NxReal distance;      // rope length (m), >= 0; 0
-    NxReal stiffness;     // share of a length error corrected per sub-step at the scene's
-                          // error-reduction rate, 0..1; 1
-    NxReal ratio;         // transmission ratio, > 0; 1
-    NxU32 flags;          // NxPulleyJointFlag bits; 0. Without NX_PJF_IS_RIGID the rope
-                          // may slacken (bodies come closer) but never stretch
-    NxMotorDesc motor;    // with NX_PJF_MOTOR_ENABLED: velTarget is the speed (m/s) at
-                          // which rope 0 lengthens, maxForce in m/s^2 of that motion
+    NxVec3 pulley[2];   // world points the bodies hang from (m); (0, 0, 0)
+    NxReal distance;    // rope length (m), >= 0; 0
+    NxReal stiffness;   // share of a length error corrected per sub-step at the scene's
+                        // error-reduction rate, 0..1; 1
+    NxReal ratio;       // transmission ratio, > 0; 1
+    NxU32 flags;        // NxPulleyJointFlag bits; 0. Without NX_PJF_IS_RIGID the rope
+                        // may slacken (bodies come closer) but never stretch
+    NxMotorDesc motor;  // with NX_PJF_MOTOR_ENABLED: velTarget is the speed (m/s) at
+                        // which rope 0 lengthens, maxForce in m/s^2 of that motion
 };
 
 // A joint made by NxScene::createJoint. Owned by the scene; released with

@@ -57,11 +57,11 @@ public:
         convexEdgeThreshold = 0.001f;
     }
     bool isValid() const;
-    NxU32 materialIndexStride;                   // 0
-    const void* materialIndices;                 // per-triangle materials; unused; null
-    NxHeightFieldAxis heightFieldVerticalAxis;   // NX_NOT_HEIGHTFIELD
-    NxReal heightFieldVerticalExtent;            // 0
-    NxReal convexEdgeThreshold;                  // 0.001
+    NxU32 materialIndexStride;                  // 0
+    const void* materialIndices;                // per-triangle materials; unused; null
+    NxHeightFieldAxis heightFieldVerticalAxis;  // NX_NOT_HEIGHTFIELD
+    NxReal heightFieldVerticalExtent;           // 0
+    NxReal convexEdgeThreshold;                 // 0.001
 };
 
 // A convex polyhedron. saveToDesc fills the descriptor with pointers to the

@@ -28,7 +28,7 @@ public:
 class NxPhysicsSDK {
 public:
     virtual NxScene* createScene(const NxSceneDesc& desc) = 0;  // null for an invalid descriptor
-    virtual void releaseScene(NxScene& scene) = 0;               // releases its actors and joints
+    virtual void releaseScene(NxScene& scene) = 0;              // releases its actors and joints
     virtual NxU32 getNbScenes() const = 0;
 
     // Meshes from cooked streams; null when the stream is not a valid cooked mesh.

@@ -34,7 +34,7 @@ public:
 
 class NxMaterialDesc {
 public:
-    NxReal restitution = 0;      // 0..1; 0
+    NxReal restitution = 0;         // 0..1; 0
     NxReal staticFriction = 0.5f;   // >= 0; 0.5
     NxReal dynamicFriction = 0.5f;  // >= 0; 0.5
     bool isValid() const {

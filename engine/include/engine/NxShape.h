@@ -56,7 +56,7 @@ public:
 
 class NxBoxShape : public NxShape {
 public:
-    virtual NxVec3 getDimensions() const = 0;      // half extents (m)
+    virtual NxVec3 getDimensions() const = 0;        // half extents (m)
     virtual void getWorldOBB(NxBox& obb) const = 0;  // the box in world space
 };
 

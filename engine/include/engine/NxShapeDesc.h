@@ -43,11 +43,11 @@ public:
     // True when every number is finite and the kind's own fields are sane.
     virtual bool isValid() const { return localPose.isFinite(); }
 
-    NxMat34 localPose;           // pose in the actor's frame (metres); identity
-    NxU32 shapeFlags;            // NxShapeFlag bits; NX_SF_VISUALIZATION
+    NxMat34 localPose;              // pose in the actor's frame (metres); identity
+    NxU32 shapeFlags;               // NxShapeFlag bits; NX_SF_VISUALIZATION
     NxMaterialIndex materialIndex;  // scene material; 0, the default material
-    void* userData;              // the caller's, never read by the engine; null
-    const char* name;            // not copied; null
+    void* userData;                 // the caller's, never read by the engine; null
+    const char* name;               // not copied; null
 
 protected:
     explicit NxShapeDesc(NxShapeType t) : type(t) { setToDefault(); }
@@ -58,7 +58,11 @@ protected:
 class NxPlaneShapeDesc : public NxShapeDesc {
 public:
     NxPlaneShapeDesc() : NxShapeDesc(NX_SHAPE_PLANE) { setToDefault(); }
-    void setToDefault() override { NxShapeDesc::setToDefault(); normal.set(0, 1, 0); d = 0; }
+    void setToDefault() override {
+        NxShapeDesc::setToDefault();
+        normal.set(0, 1, 0);
+        d = 0;
+    }
     bool isValid() const override {
         return NxShapeDesc::isValid() && normal.isFinite() && !normal.isZero() && NxIsFinite(d);
     }
@@ -69,7 +73,10 @@ public:
 class NxSphereShapeDesc : public NxShapeDesc {
 public:
     NxSphereShapeDesc() : NxShapeDesc(NX_SHAPE_SPHERE) { setToDefault(); }
-    void setToDefault() override { NxShapeDesc::setToDefault(); radius = 1; }
+    void setToDefault() override {
+        NxShapeDesc::setToDefault();
+        radius = 1;
+    }
     bool isValid() const override { return NxShapeDesc::isValid() && NxIsFinite(radius) && radius > 0; }
     NxReal radius;  // metres, > 0; 1
 };
@@ -77,7 +84,10 @@ public:
 class NxBoxShapeDesc : public NxShapeDesc {
 public:
     NxBoxShapeDesc() : NxShapeDesc(NX_SHAPE_BOX) { setToDefault(); }
-    void setToDefault() override { NxShapeDesc::setToDefault(); dimensions.set(1, 1, 1); }
+    void setToDefault() override {
+        NxShapeDesc::setToDefault();
+        dimensions.set(1, 1, 1);
+    }
     bool isValid() const override {
         return NxShapeDesc::isValid() && dimensions.isFinite() && dimensions.x > 0 && dimensions.y > 0 &&
                dimensions.z > 0;
@@ -89,7 +99,11 @@ public:
 class NxCapsuleShapeDesc : public NxShapeDesc {
 public:
     NxCapsuleShapeDesc() : NxShapeDesc(NX_SHAPE_CAPSULE) { setToDefault(); }
-    void setToDefault() override { NxShapeDesc::setToDefault(); radius = 1; height = 1; }
+    void setToDefault() override {
+        NxShapeDesc::setToDefault();
+        radius = 1;
+        height = 1;
+    }
     bool isValid() const override {
         return NxShapeDesc::isValid() && NxIsFinite(radius) && NxIsFinite(height) && radius > 0 && height >= 0;
     }
@@ -102,7 +116,11 @@ public:
 class NxWheelShapeDesc : public NxShapeDesc {
 public:
     NxWheelShapeDesc() : NxShapeDesc(NX_SHAPE_WHEEL) { setToDefault(); }
-    void setToDefault() override { NxShapeDesc::setToDefault(); radius = 1; steerAngle = 0; }
+    void setToDefault() override {
+        NxShapeDesc::setToDefault();
+        radius = 1;
+        steerAngle = 0;
+    }
     bool isValid() const override {
         return NxShapeDesc::isValid() && NxIsFinite(radius) && NxIsFinite(steerAngle) && radius > 0;
     }
@@ -113,7 +131,10 @@ public:
 class NxConvexShapeDesc : public NxShapeDesc {
 public:
     NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) { setToDefault(); }
-    void setToDefault() override { NxShapeDesc::setToDefault(); meshData = nullptr; }
+    void setToDefault() override {
+        NxShapeDesc::setToDefault();
+        meshData = nullptr;
+    }
     bool isValid() const override { return NxShapeDesc::isValid() && meshData != nullptr; }
     NxConvexMesh* meshData;  // a mesh created by the SDK; null (invalid)
 };

@@ -5,12 +5,11 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
-void SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* other,
-                       const btCollisionObjectWrapper* mesh, int partId, int index) {
+void SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* other, const btCollisionObjectWrapper* mesh,
+                       int partId, int index) {
     const btVector3 tilted = cp.m_normalWorldOnB;
     btAdjustInternalEdgeContacts(cp, mesh, other, partId, index);  // nothing unless `mesh` is a mesh triangle
-    if (cp.m_normalWorldOnB == tilted || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
-        return;
+    if (cp.m_normalWorldOnB == tilted || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return;
     // The sphere against the plane of the face: its lowest point along the
     // normal and the point of the plane below it. The wrapper's transform is
     // the sphere's own (a compound child's); local points are kept in each

@@ -19,8 +19,8 @@
 // with internal-edge information, the second object); nothing for other
 // contacts. A sphere's contact then moves under its centre, so that the
 // face normal acts through the centre and does not spin the ball.
-void SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* other,
-                       const btCollisionObjectWrapper* mesh, int partId, int index);
+void SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* other, const btCollisionObjectWrapper* mesh,
+                       int partId, int index);
 
 // Registers, on the dispatcher, the convex query with perturbed re-runs (a
 // full manifold on first touch) for box-triangle, hull-triangle, hull-box

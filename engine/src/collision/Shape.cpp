@@ -136,8 +136,12 @@ private:
 }  // namespace
 
 Shape::Shape(Actor& a, const NxShapeDesc& desc)
-    : actor(a), type(desc.getType()), local(desc.localPose), flags(desc.shapeFlags),
-      material(desc.materialIndex), name(desc.name ? desc.name : "") {}
+    : actor(a),
+      type(desc.getType()),
+      local(desc.localPose),
+      flags(desc.shapeFlags),
+      material(desc.materialIndex),
+      name(desc.name ? desc.name : "") {}
 
 Shape::~Shape() {
     if (mesh) --mesh->shapeReferences;
@@ -157,13 +161,21 @@ std::unique_ptr<Shape> Shape::create(Actor& actor, const NxShapeDesc& desc) {
     if (!desc.isValid()) return nullptr;
     std::unique_ptr<Shape> s;
     switch (desc.getType()) {
-        case NX_SHAPE_PLANE: s = std::make_unique<PlaneShape>(actor, static_cast<const NxPlaneShapeDesc&>(desc)); break;
-        case NX_SHAPE_SPHERE: s = std::make_unique<SphereShape>(actor, static_cast<const NxSphereShapeDesc&>(desc)); break;
-        case NX_SHAPE_BOX: s = std::make_unique<BoxShape>(actor, static_cast<const NxBoxShapeDesc&>(desc)); break;
+        case NX_SHAPE_PLANE:
+            s = std::make_unique<PlaneShape>(actor, static_cast<const NxPlaneShapeDesc&>(desc));
+            break;
+        case NX_SHAPE_SPHERE:
+            s = std::make_unique<SphereShape>(actor, static_cast<const NxSphereShapeDesc&>(desc));
+            break;
+        case NX_SHAPE_BOX:
+            s = std::make_unique<BoxShape>(actor, static_cast<const NxBoxShapeDesc&>(desc));
+            break;
         case NX_SHAPE_CAPSULE:
             s = std::make_unique<CapsuleShape>(actor, static_cast<const NxCapsuleShapeDesc&>(desc));
             break;
-        case NX_SHAPE_WHEEL: s = std::make_unique<WheelShape>(actor, static_cast<const NxWheelShapeDesc&>(desc)); break;
+        case NX_SHAPE_WHEEL:
+            s = std::make_unique<WheelShape>(actor, static_cast<const NxWheelShapeDesc&>(desc));
+            break;
         case NX_SHAPE_CONVEX: {
             auto& d = static_cast<const NxConvexShapeDesc&>(desc);
             auto* src = dynamic_cast<ConvexMeshSource*>(d.meshData);
@@ -178,7 +190,8 @@ std::unique_ptr<Shape> Shape::create(Actor& actor, const NxShapeDesc& desc) {
             s = std::make_unique<TriangleMeshShape>(actor, d, *src);
             break;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
     if (s->collision) s->collision->setUserPointer(s.get());
     if ((s->flags & NX_TRIGGER_ENABLE) != 0) s->collision.reset();  // triggers take no part in contacts

@@ -20,8 +20,7 @@ bool HullOf(const std::vector<NxVec3>& points, CookedMesh& hull) {
     // The computer snaps its input to a grid; its vertices are replaced by
     // the exact points they came from.
     hull.vertices.resize(computer.vertices.size());
-    for (int i = 0; i < computer.vertices.size(); ++i)
-        hull.vertices[i] = points[computer.original_vertex_index[i]];
+    for (int i = 0; i < computer.vertices.size(); ++i) hull.vertices[i] = points[computer.original_vertex_index[i]];
 
     hull.triangles.clear();
     for (int f = 0; f < computer.faces.size(); ++f) {

@@ -44,8 +44,8 @@ bool ConvexMesh::saveToDesc(NxConvexMeshDesc& desc) const {
 }
 
 btCollisionShape* ConvexMesh::createCollisionShape() const {
-    auto* shape = new btConvexHullShape(&data.collisionPoints[0].x, int(data.collisionPoints.size()),
-                                        int(sizeof(NxVec3)));
+    auto* shape =
+        new btConvexHullShape(&data.collisionPoints[0].x, int(data.collisionPoints.size()), int(sizeof(NxVec3)));
     shape->setMargin(data.collisionMargin);
     shape->recalcLocalAabb();  // setMargin leaves the cached bounds as they were
     return shape;

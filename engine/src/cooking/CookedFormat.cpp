@@ -17,7 +17,9 @@ NxU32 Fnv1a(const void* bytes, size_t size, NxU32 hash = kFnvOffset) {
 }
 
 template <class T>
-NxU32 ByteCount(const std::vector<T>& v) { return NxU32(v.size() * sizeof(T)); }
+NxU32 ByteCount(const std::vector<T>& v) {
+    return NxU32(v.size() * sizeof(T));
+}
 
 NxU32 PayloadChecksum(const CookedMesh& mesh) {
     NxU32 hash = Fnv1a(mesh.vertices.data(), ByteCount(mesh.vertices));
@@ -37,8 +39,8 @@ bool Within(NxU32 count, NxU32 lo, NxU32 hi) { return count >= lo && count <= hi
 }  // namespace
 
 void WriteCookedMesh(NxStream& stream, NxU32 tag, const CookedMesh& mesh) {
-    const NxU32 header[kHeaderWords] = {tag, kCookedFormatVersion, NxU32(mesh.vertices.size()),
-                                        mesh.triangleCount(), NxU32(mesh.collisionPoints.size())};
+    const NxU32 header[kHeaderWords] = {tag, kCookedFormatVersion, NxU32(mesh.vertices.size()), mesh.triangleCount(),
+                                        NxU32(mesh.collisionPoints.size())};
     for (NxU32 word : header) stream.storeDword(word);
     stream.storeDword(Fnv1a(header, sizeof header));
     stream.storeBuffer(mesh.vertices.data(), ByteCount(mesh.vertices));

@@ -23,8 +23,7 @@ bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream) {
         if (!ComputeConvexHull(points, kMaxConvexVertices, mesh)) return false;
     } else {
         mesh.vertices = std::move(points);
-        if (!GatherTriangles(desc, desc.flags & NX_CF_16_BIT_INDICES, desc.flags & NX_CF_FLIPNORMALS,
-                             mesh.triangles))
+        if (!GatherTriangles(desc, desc.flags & NX_CF_16_BIT_INDICES, desc.flags & NX_CF_FLIPNORMALS, mesh.triangles))
             return false;
     }
     // The same test the reader applies: a cooked mesh always reads back.

@@ -24,8 +24,8 @@ MassProperties PolyhedronMassProperties(const std::vector<NxVec3>& points, const
         const Vec3d q = Sub(points[triangles[t + 1]], origin);
         const Vec3d r = Sub(points[triangles[t + 2]], origin);
         // Signed volume of the tetrahedron (origin, p, q, r).
-        const double d = (p.x * (q.y * r.z - q.z * r.y) + p.y * (q.z * r.x - q.x * r.z) +
-                          p.z * (q.x * r.y - q.y * r.x)) / 6.0;
+        const double d =
+            (p.x * (q.y * r.z - q.z * r.y) + p.y * (q.z * r.x - q.x * r.z) + p.z * (q.x * r.y - q.y * r.x)) / 6.0;
         const double pv[3] = {p.x, p.y, p.z}, qv[3] = {q.x, q.y, q.z}, rv[3] = {r.x, r.y, r.z};
         volume += d;
         for (int i = 0; i < 3; ++i) {

@@ -8,7 +8,9 @@
 class Material final : public NxMaterial {
 public:
     Material(NxMaterialIndex index, const NxMaterialDesc& desc)
-        : idx(index), restitution(desc.restitution), staticFriction(desc.staticFriction),
+        : idx(index),
+          restitution(desc.restitution),
+          staticFriction(desc.staticFriction),
           dynamicFriction(desc.dynamicFriction) {}
 
     NxMaterialIndex getMaterialIndex() const override { return idx; }

@@ -17,7 +17,10 @@ Scene::Scene(const NxSceneDesc& desc)
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamicsWorld(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                               collisionConfig.get())),
-      gravity(desc.gravity), timestep(desc.maxTimestep), maxIter(desc.maxIter), method(desc.timeStepMethod) {
+      gravity(desc.gravity),
+      timestep(desc.maxTimestep),
+      maxIter(desc.maxIter),
+      method(desc.timeStepMethod) {
     UseFullManifoldsForFlatFaces(*dispatcher);  // a flat face lands flat on meshes and hulls
     dynamicsWorld->setGravity(ToBt(gravity));
     btContactSolverInfo& info = dynamicsWorld->getSolverInfo();

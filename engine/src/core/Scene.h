@@ -43,7 +43,7 @@ public:
 
     // For the engine's own parts (actors, joints, materials).
     btDiscreteDynamicsWorld& world() { return *dynamicsWorld; }
-    NxReal subStep() const { return timestep; }  // seconds per sub-step of the running simulate
+    NxReal subStep() const { return timestep; }             // seconds per sub-step of the running simulate
     const Material* material(NxMaterialIndex index) const;  // null when out of range
     // Hooks run before / after every sub-step, in registration order, with
     // the sub-step length in seconds (joints that drive bodies use them).

@@ -74,9 +74,8 @@ bool IsApplicationIdentifier(const char* id) {
     return true;
 }
 
-NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator*, NxUserOutputStream*,
-                                 const NxPhysicsSDKDesc& desc, NxSDKCreateError* errorCode,
-                                 const char* applicationId) {
+NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator*, NxUserOutputStream*, const NxPhysicsSDKDesc& desc,
+                                 NxSDKCreateError* errorCode, const char* applicationId) {
     NxSDKCreateError error = NXCE_NO_ERROR;
     if (sdkVersion != NX_PHYSICS_SDK_VERSION)
         error = NXCE_WRONG_VERSION;

@@ -298,12 +298,24 @@ void Actor::addForce(const NxVec3& force, NxForceMode mode, bool wakeup) {
     if (wakeup) rigidBody->activate(true);
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case NX_FORCE: pendingForce += f; break;
-        case NX_ACCELERATION: pendingForce += f * mass; break;
-        case NX_IMPULSE: rigidBody->applyCentralImpulse(f); break;
-        case NX_VELOCITY_CHANGE: rigidBody->applyCentralImpulse(f * mass); break;
-        case NX_SMOOTH_IMPULSE: smoothImpulse += f; break;
-        case NX_SMOOTH_VELOCITY_CHANGE: smoothImpulse += f * mass; break;
+        case NX_FORCE:
+            pendingForce += f;
+            break;
+        case NX_ACCELERATION:
+            pendingForce += f * mass;
+            break;
+        case NX_IMPULSE:
+            rigidBody->applyCentralImpulse(f);
+            break;
+        case NX_VELOCITY_CHANGE:
+            rigidBody->applyCentralImpulse(f * mass);
+            break;
+        case NX_SMOOTH_IMPULSE:
+            smoothImpulse += f;
+            break;
+        case NX_SMOOTH_VELOCITY_CHANGE:
+            smoothImpulse += f * mass;
+            break;
     }
 }
 
@@ -313,12 +325,24 @@ void Actor::addTorque(const NxVec3& torque, NxForceMode mode, bool wakeup) {
     if (wakeup) rigidBody->activate(true);
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case NX_FORCE: pendingTorque += t; break;
-        case NX_ACCELERATION: pendingTorque += WorldInertia(*rigidBody) * t; break;
-        case NX_IMPULSE: rigidBody->applyTorqueImpulse(t); break;
-        case NX_VELOCITY_CHANGE: rigidBody->applyTorqueImpulse(WorldInertia(*rigidBody) * t); break;
-        case NX_SMOOTH_IMPULSE: smoothAngularImpulse += t; break;
-        case NX_SMOOTH_VELOCITY_CHANGE: smoothAngularImpulse += WorldInertia(*rigidBody) * t; break;
+        case NX_FORCE:
+            pendingTorque += t;
+            break;
+        case NX_ACCELERATION:
+            pendingTorque += WorldInertia(*rigidBody) * t;
+            break;
+        case NX_IMPULSE:
+            rigidBody->applyTorqueImpulse(t);
+            break;
+        case NX_VELOCITY_CHANGE:
+            rigidBody->applyTorqueImpulse(WorldInertia(*rigidBody) * t);
+            break;
+        case NX_SMOOTH_IMPULSE:
+            smoothAngularImpulse += t;
+            break;
+        case NX_SMOOTH_VELOCITY_CHANGE:
+            smoothAngularImpulse += WorldInertia(*rigidBody) * t;
+            break;
     }
 }
 
@@ -328,7 +352,9 @@ void Actor::addForceAtPos(const NxVec3& force, const NxVec3& pos, NxForceMode mo
     NxVec3 arm = pos - getCMassGlobalPosition();
     // The torque of a mass-free mode scales with the mass like the force does.
     if (mode == NX_ACCELERATION || mode == NX_VELOCITY_CHANGE || mode == NX_SMOOTH_VELOCITY_CHANGE) {
-        NxForceMode m = mode == NX_ACCELERATION ? NX_FORCE : mode == NX_VELOCITY_CHANGE ? NX_IMPULSE : NX_SMOOTH_IMPULSE;
+        NxForceMode m = mode == NX_ACCELERATION      ? NX_FORCE
+                        : mode == NX_VELOCITY_CHANGE ? NX_IMPULSE
+                                                     : NX_SMOOTH_IMPULSE;
         addTorque(arm.cross(force * mass), m, wakeup);
     } else {
         addTorque(arm.cross(force), mode, wakeup);

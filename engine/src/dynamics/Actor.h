@@ -29,7 +29,7 @@ public:
     // The centre-of-mass frame expressed in the actor frame: the body's world
     // transform is actorPose * comFrame(). Identity for static actors.
     const btTransform& comFrame() const { return comInActor; }
-    btTransform actorTransform() const;   // world pose of the actor frame
+    btTransform actorTransform() const;  // world pose of the actor frame
     Scene& owner() const { return scene; }
     // Called by the scene around each sub-step.
     void beforeSubStep(NxReal h, NxU32 index, NxU32 count);
@@ -87,10 +87,10 @@ private:
     Scene& scene;
     std::vector<std::unique_ptr<Shape>> shapes;
     std::vector<NxShape*> shapeList;
-    std::unique_ptr<btCompoundShape> compound;   // dynamic actors not made of one centred shape
-    std::unique_ptr<btRigidBody> rigidBody;      // dynamic actors
+    std::unique_ptr<btCompoundShape> compound;                      // dynamic actors not made of one centred shape
+    std::unique_ptr<btRigidBody> rigidBody;                         // dynamic actors
     std::vector<std::unique_ptr<btCollisionObject>> staticObjects;  // static actors, one per shape
-    btTransform staticPose = btTransform::getIdentity();          // static actors' pose
+    btTransform staticPose = btTransform::getIdentity();            // static actors' pose
     btTransform comInActor = btTransform::getIdentity();
     NxReal mass = 0;
     NxVec3 principalInertia;

@@ -6,8 +6,8 @@ bool NxBodyDesc::isValid() const {
     if (!massLocalPose.isFinite() || !massSpaceInertia.isFinite() || !linearVelocity.isFinite() ||
         !angularVelocity.isFinite())
         return false;
-    for (NxReal v : {mass, linearDamping, angularDamping, maxAngularVelocity, sleepLinearVelocity,
-                     sleepAngularVelocity})
+    for (NxReal v :
+         {mass, linearDamping, angularDamping, maxAngularVelocity, sleepLinearVelocity, sleepAngularVelocity})
         if (!NxIsFinite(v)) return false;
     if (mass < 0 || linearDamping < 0 || angularDamping < 0) return false;
     if (massSpaceInertia.x < 0 || massSpaceInertia.y < 0 || massSpaceInertia.z < 0) return false;

@@ -21,16 +21,17 @@ BodyMass CombineShapeMasses(const std::vector<ShapeMass>& shapes, double density
         btMatrix3x3 own = r * ToBt(s.perUnitDensity.inertia) * r.transpose();
         btVector3 d = s.localPose * ToBt(s.perUnitDensity.centroid) - com;
         const double v = s.perUnitDensity.volume;
-        btMatrix3x3 shift(d.y() * d.y() + d.z() * d.z(), -d.x() * d.y(), -d.x() * d.z(),
-                          -d.x() * d.y(), d.x() * d.x() + d.z() * d.z(), -d.y() * d.z(),
-                          -d.x() * d.z(), -d.y() * d.z(), d.x() * d.x() + d.y() * d.y());
+        btMatrix3x3 shift(d.y() * d.y() + d.z() * d.z(), -d.x() * d.y(), -d.x() * d.z(), -d.x() * d.y(),
+                          d.x() * d.x() + d.z() * d.z(), -d.y() * d.z(), -d.x() * d.z(), -d.y() * d.z(),
+                          d.x() * d.x() + d.y() * d.y());
         for (int i = 0; i < 3; ++i) inertia[i] += own[i] + shift[i] * btScalar(v);
     }
     btMatrix3x3 rot;
     rot.setIdentity();
     inertia.diagonalize(rot, btScalar(1e-7), 30);  // old = rot * diag * rot^T
-    if (rot.determinant() < 0) rot.setValue(-rot[0][0], rot[0][1], rot[0][2], -rot[1][0], rot[1][1], rot[1][2],
-                                            -rot[2][0], rot[2][1], rot[2][2]);
+    if (rot.determinant() < 0)
+        rot.setValue(-rot[0][0], rot[0][1], rot[0][2], -rot[1][0], rot[1][1], rot[1][2], -rot[2][0], rot[2][1],
+                     rot[2][2]);
     out.mass = volume * density;
     out.principal = btTransform(rot, com);
     out.inertia = btVector3(inertia[0][0], inertia[1][1], inertia[2][2]) * btScalar(density);

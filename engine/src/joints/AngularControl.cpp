@@ -115,8 +115,10 @@ void AngularControl::getInfo2(btConstraintInfo2* info) {
         Row row(info, r++);
         aboutAnchor(row, axis);
         const btScalar inertia = axisInertia(axis);
-        if (inertia > 0) row.spring(error, relativeSpin.dot(axis), s.spring, s.damper, inertia);
-        else row.target(0, 0, 0);
+        if (inertia > 0)
+            row.spring(error, relativeSpin.dot(axis), s.spring, s.damper, inertia);
+        else
+            row.target(0, 0, 0);
     };
     if (settings.twistSpring)
         spring(angles.twistAxis, Wrap(angles.twist - settings.twistSpringDesc.targetValue), settings.twistSpringDesc);
@@ -133,9 +135,12 @@ void AngularControl::getInfo2(btConstraintInfo2* info) {
         aboutAnchor(row, angles.twistAxis);
         const btScalar most = settings.motorDesc.maxForce * axisInertia(angles.twistAxis) / info->fps;
         const btScalar goal = motorTarget();
-        if (!settings.motorDesc.freeSpin) row.target(goal, -most, most);
-        else if (goal >= 0) row.target(goal, 0, most);  // pushes up to the target, never brakes
-        else row.target(goal, -most, 0);
+        if (!settings.motorDesc.freeSpin)
+            row.target(goal, -most, most);
+        else if (goal >= 0)
+            row.target(goal, 0, most);  // pushes up to the target, never brakes
+        else
+            row.target(goal, -most, 0);
     }
 }
 
@@ -166,8 +171,10 @@ void AngularControl::aboutAnchor(Row& row, const btVector3& axis) const {
     const btScalar own = whole - mass * (arm - axis * axis.dot(arm)).length2();
     const btVector3 lin = sign * axis.cross(arm) * (mass / whole);
     const btVector3 ang = sign * axis * (own / whole);
-    if (i == 1) row.jacobian(zero, -axis, lin, ang);
-    else row.jacobian(lin, ang, zero, axis);
+    if (i == 1)
+        row.jacobian(zero, -axis, lin, ang);
+    else
+        row.jacobian(lin, ang, zero, axis);
 }
 
 btScalar AngularControl::motorTarget() const {

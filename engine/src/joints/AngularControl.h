@@ -15,21 +15,21 @@ struct AngularSettings {
     bool twistLimit = false;
     NxJointLimitPairDesc twistRange;  // rad, within [-pi, pi]
     bool twistSpring = false;
-    NxSpringDesc twistSpringDesc;     // N m/rad, N m s/rad, rad
+    NxSpringDesc twistSpringDesc;  // N m/rad, N m s/rad, rad
     bool swingLimit = false;
-    NxJointLimitDesc swingCone;       // half-angle, rad
+    NxJointLimitDesc swingCone;  // half-angle, rad
     bool swingSpring = false;
-    NxSpringDesc swingSpringDesc;     // N m/rad, N m s/rad; pulls towards 0
+    NxSpringDesc swingSpringDesc;  // N m/rad, N m s/rad; pulls towards 0
     bool motor = false;
-    NxMotorDesc motorDesc;            // rad/s; maxForce in rad/s^2
+    NxMotorDesc motorDesc;  // rad/s; maxForce in rad/s^2
 };
 
 // The angles of side 1's joint frame relative to side 0's.
 struct JointAngles {
-    btScalar twist;      // about the axis, in (-pi, pi]
-    btScalar swing;      // between the two axes, in [0, pi]
-    btVector3 twistAxis; // world: the bisector of the two axes
-    btVector3 swingAxis; // world: axis0 x axis1 normalised; zero when the axes agree
+    btScalar twist;       // about the axis, in (-pi, pi]
+    btScalar swing;       // between the two axes, in [0, pi]
+    btVector3 twistAxis;  // world: the bisector of the two axes
+    btVector3 swingAxis;  // world: axis0 x axis1 normalised; zero when the axes agree
 };
 
 class AngularControl final : public btTypedConstraint {

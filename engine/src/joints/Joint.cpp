@@ -28,15 +28,24 @@ std::unique_ptr<NxJointDesc> CloneAs(const NxJointDesc& d) {
 
 std::unique_ptr<NxJointDesc> Clone(const NxJointDesc& d) {
     switch (d.getType()) {
-    case NX_JOINT_FIXED: return CloneAs<NxFixedJointDesc>(d);
-    case NX_JOINT_REVOLUTE: return CloneAs<NxRevoluteJointDesc>(d);
-    case NX_JOINT_SPHERICAL: return CloneAs<NxSphericalJointDesc>(d);
-    case NX_JOINT_PRISMATIC: return CloneAs<NxPrismaticJointDesc>(d);
-    case NX_JOINT_CYLINDRICAL: return CloneAs<NxCylindricalJointDesc>(d);
-    case NX_JOINT_POINT_ON_LINE: return CloneAs<NxPointOnLineJointDesc>(d);
-    case NX_JOINT_POINT_IN_PLANE: return CloneAs<NxPointInPlaneJointDesc>(d);
-    case NX_JOINT_PULLEY: return CloneAs<NxPulleyJointDesc>(d);
-    default: return nullptr;  // CreateJoint makes no joint of any other kind
+        case NX_JOINT_FIXED:
+            return CloneAs<NxFixedJointDesc>(d);
+        case NX_JOINT_REVOLUTE:
+            return CloneAs<NxRevoluteJointDesc>(d);
+        case NX_JOINT_SPHERICAL:
+            return CloneAs<NxSphericalJointDesc>(d);
+        case NX_JOINT_PRISMATIC:
+            return CloneAs<NxPrismaticJointDesc>(d);
+        case NX_JOINT_CYLINDRICAL:
+            return CloneAs<NxCylindricalJointDesc>(d);
+        case NX_JOINT_POINT_ON_LINE:
+            return CloneAs<NxPointOnLineJointDesc>(d);
+        case NX_JOINT_POINT_IN_PLANE:
+            return CloneAs<NxPointInPlaneJointDesc>(d);
+        case NX_JOINT_PULLEY:
+            return CloneAs<NxPulleyJointDesc>(d);
+        default:
+            return nullptr;  // CreateJoint makes no joint of any other kind
     }
 }
 
@@ -84,9 +93,12 @@ Joint::Joint(Scene& s, const NxJointDesc& d) : owner(s), desc(Clone(d)) {
         desc->localNormal[i] = ToNx(local.getBasis().getColumn(1));
 
         actors[i] = d.actor[i] ? Actor::from(d.actor[i]) : nullptr;
-        if (!actors[i]) frames[i] = local;
-        else if (!actors[i]->body()) frames[i] = actors[i]->actorTransform() * local;
-        else frames[i] = actors[i]->comFrame().inverse() * local;
+        if (!actors[i])
+            frames[i] = local;
+        else if (!actors[i]->body())
+            frames[i] = actors[i]->actorTransform() * local;
+        else
+            frames[i] = actors[i]->comFrame().inverse() * local;
         lastKinematicPose[i] = body(i).getWorldTransform();
     }
     upkeep = std::make_unique<Upkeep>(*this);
@@ -149,10 +161,18 @@ void Joint::saveToDesc(NxJointDesc& out) const {
         return;
     }
     switch (out.getType()) {
-    case NX_JOINT_REVOLUTE: CopyAs<NxRevoluteJointDesc>(*desc, out); break;
-    case NX_JOINT_SPHERICAL: CopyAs<NxSphericalJointDesc>(*desc, out); break;
-    case NX_JOINT_PULLEY: CopyAs<NxPulleyJointDesc>(*desc, out); break;
-    default: CopyCommon(*desc, out); break;  // the other kinds add no fields
+        case NX_JOINT_REVOLUTE:
+            CopyAs<NxRevoluteJointDesc>(*desc, out);
+            break;
+        case NX_JOINT_SPHERICAL:
+            CopyAs<NxSphericalJointDesc>(*desc, out);
+            break;
+        case NX_JOINT_PULLEY:
+            CopyAs<NxPulleyJointDesc>(*desc, out);
+            break;
+        default:
+            CopyCommon(*desc, out);
+            break;  // the other kinds add no fields
     }
 }
 
@@ -161,8 +181,8 @@ bool Joint::moving(int i) {
     const btRigidBody& b = body(i);
     if (!b.isKinematicObject()) return false;
     const btTransform& now = b.getWorldTransform();
-    const bool moved = !(now.getOrigin() == lastKinematicPose[i].getOrigin() &&
-                         now.getBasis() == lastKinematicPose[i].getBasis());
+    const bool moved =
+        !(now.getOrigin() == lastKinematicPose[i].getOrigin() && now.getBasis() == lastKinematicPose[i].getBasis());
     lastKinematicPose[i] = now;
     return moved;
 }
@@ -182,8 +202,10 @@ void Joint::keepAwake() {
     for (int i = 0; i < 2; ++i) {
         btRigidBody& b = body(i);
         if (!IsFreeBody(b)) continue;
-        if (b.getActivationState() == ISLAND_SLEEPING) b.activate();
-        else b.setDeactivationTime(0);
+        if (b.getActivationState() == ISLAND_SLEEPING)
+            b.activate();
+        else
+            b.setDeactivationTime(0);
     }
 }
 

@@ -31,8 +31,10 @@ NxMat34 FrameOf(const NxActor* actor) {
 // with the world axis least aligned with it.
 NxVec3 Perpendicular(const NxVec3& a) {
     NxVec3 least(1, 0, 0);
-    if (std::fabs(a.y) < std::fabs(a.x) && std::fabs(a.y) <= std::fabs(a.z)) least.set(0, 1, 0);
-    else if (std::fabs(a.z) < std::fabs(a.x)) least.set(0, 0, 1);
+    if (std::fabs(a.y) < std::fabs(a.x) && std::fabs(a.y) <= std::fabs(a.z))
+        least.set(0, 1, 0);
+    else if (std::fabs(a.z) < std::fabs(a.x))
+        least.set(0, 0, 1);
     NxVec3 n = a.cross(least);
     n.normalize();
     return n;
@@ -123,9 +125,8 @@ bool NxSphericalJointDesc::isValid() const {
     if (!NxJointDesc::isValid()) return false;
     if (!IsUsableDirection(swingAxis) || !IsNonNegative(projectionDistance)) return false;
     if (!IsValidLimit(twistLimit.low) || !IsValidLimit(twistLimit.high) || !IsValidLimit(swingLimit)) return false;
-    if ((flags & NX_SJF_TWIST_LIMIT_ENABLED) &&
-        (twistLimit.low.value > twistLimit.high.value || !IsAngle(twistLimit.low.value) ||
-         !IsAngle(twistLimit.high.value)))
+    if ((flags & NX_SJF_TWIST_LIMIT_ENABLED) && (twistLimit.low.value > twistLimit.high.value ||
+                                                 !IsAngle(twistLimit.low.value) || !IsAngle(twistLimit.high.value)))
         return false;
     if ((flags & NX_SJF_SWING_LIMIT_ENABLED) && (swingLimit.value < 0 || swingLimit.value > NxPi)) return false;
     return IsValidSpring(twistSpring) && IsValidSpring(swingSpring) && IsValidSpring(jointSpring);
@@ -145,6 +146,5 @@ void NxPulleyJointDesc::setToDefault() {
 bool NxPulleyJointDesc::isValid() const {
     if (!NxJointDesc::isValid()) return false;
     if (!pulley[0].isFinite() || !pulley[1].isFinite()) return false;
-    return IsNonNegative(distance) && IsUnitRange(stiffness) && NxIsFinite(ratio) && ratio > 0 &&
-           IsValidMotor(motor);
+    return IsNonNegative(distance) && IsUnitRange(stiffness) && NxIsFinite(ratio) && ratio > 0 && IsValidMotor(motor);
 }

@@ -49,14 +49,15 @@ public:
         Row row(info, 0);
         row.jacobian(u[0], arm[0].cross(u[0]), ratio * u[1], ratio * arm[1].cross(u[1]));
         const btScalar C = rope[0] + ratio * rope[1] - length;
-        if (!rigid && C < 0) row.target(-C * info->fps, -SIMD_INFINITY, 0);  // slack: may close the gap
+        if (!rigid && C < 0)
+            row.target(-C * info->fps, -SIMD_INFINITY, 0);  // slack: may close the gap
         else {
             // A length error is taken back at the scene's error-reduction
             // rate, but never faster than kCorrectionSpeed: a pulley built
             // half a metre off its length comes to it within a second
             // instead of jerking its bodies.
-            const btScalar correction = btClamped(-C * info->fps * info->erp * stiffness, -kCorrectionSpeed,
-                                                  kCorrectionSpeed);
+            const btScalar correction =
+                btClamped(-C * info->fps * info->erp * stiffness, -kCorrectionSpeed, kCorrectionSpeed);
             row.target(correction, -SIMD_INFINITY, rigid ? SIMD_INFINITY : 0);
         }
 
@@ -72,9 +73,12 @@ public:
         const btScalar goal = btClamped(btScalar(motor.velTarget), btScalar(-1e4f), btScalar(1e4f));
         Row drive(info, 1);
         drive.jacobian(u[0], arm[0].cross(u[0]), btVector3(0, 0, 0), btVector3(0, 0, 0));
-        if (!motor.freeSpin) drive.target(goal, -most, most);
-        else if (goal >= 0) drive.target(goal, 0, most);
-        else drive.target(goal, -most, 0);
+        if (!motor.freeSpin)
+            drive.target(goal, -most, most);
+        else if (goal >= 0)
+            drive.target(goal, 0, most);
+        else
+            drive.target(goal, -most, 0);
     }
 
     void setParam(int, btScalar, int) override {}

@@ -17,7 +17,8 @@ btTransform HingeFrame(const btTransform& jointFrame) {
 
 class RevoluteJoint final : public Joint {
 public:
-    RevoluteJoint(Scene& scene, const NxRevoluteJointDesc& d) : Joint(scene, d), projection(d.projectionMode), projectionDistance(d.projectionDistance) {
+    RevoluteJoint(Scene& scene, const NxRevoluteJointDesc& d)
+        : Joint(scene, d), projection(d.projectionMode), projectionDistance(d.projectionDistance) {
         add(std::make_unique<btHingeConstraint>(body(0), body(1), HingeFrame(frameInBody(0)),
                                                 HingeFrame(frameInBody(1)), false));
         AngularSettings s;

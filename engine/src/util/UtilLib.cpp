@@ -33,8 +33,9 @@ public:
             t2.set(0, 0, 1);
             return;
         }
-        NxVec3 a = std::fabs(unit.x) < 0.57735f ? NxVec3(1, 0, 0)
-                   : std::fabs(unit.y) < 0.57735f ? NxVec3(0, 1, 0) : NxVec3(0, 0, 1);
+        NxVec3 a = std::fabs(unit.x) < 0.57735f   ? NxVec3(1, 0, 0)
+                   : std::fabs(unit.y) < 0.57735f ? NxVec3(0, 1, 0)
+                                                  : NxVec3(0, 0, 1);
         t1 = unit.cross(a);
         t1.normalize();
         t2 = unit.cross(t1);
@@ -61,9 +62,7 @@ public:
     void NxJointDesc_SetGlobalAnchor(NxJointDesc& desc, const NxVec3& anchor) const override {
         desc.setGlobalAnchor(anchor);
     }
-    void NxJointDesc_SetGlobalAxis(NxJointDesc& desc, const NxVec3& axis) const override {
-        desc.setGlobalAxis(axis);
-    }
+    void NxJointDesc_SetGlobalAxis(NxJointDesc& desc, const NxVec3& axis) const override { desc.setGlobalAxis(axis); }
 };
 
 }  // namespace
