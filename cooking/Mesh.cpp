@@ -5,7 +5,7 @@
 #include <iostream>
 #include <memory>
 
-#include "cooking/Assertion.h"
+#include "base/Assertion.h"
 #include "cooking/Stream.h"
 #include "engine/NxCooking.h"
 #include "model/ObjLoader.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "cooking/Assertion.h"
+#include "base/Assertion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "physics/ActorFactories.h"
 
-#include "cooking/Assertion.h"
+#include "base/Assertion.h"
 #include "cooking/Stream.h"
 #include "physics/PhysicsGlobals.h"
 

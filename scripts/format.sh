@@ -9,7 +9,7 @@ mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
   if ! out=$(clang-format --dry-run -Werror "${files[@]}" 2>&1); then
     echo "not formatted (run bash scripts/format.sh):"
-    grep -oE '^[^:]+\.(cpp|h)' <<<"$out" | sort -u | sed 's/^/  /'
+    grep -oE '^[^: ]+\.(cpp|h):[0-9]+:[0-9]+: error' <<<"$out" | cut -d: -f1 | sort -u | sed 's/^/  /'
     exit 1
   fi
 else

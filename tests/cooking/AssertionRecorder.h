@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cooking/Assertion.h"
+#include "base/Assertion.h"
 
 struct AssertionReport {
     std::string expression;

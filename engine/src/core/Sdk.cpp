@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "collision/MeshShapeSource.h"
-#include "cooking/MeshCreation.h"
 #include "core/Scene.h"
+#include "meshes/MeshCreation.h"
 
 namespace {
 

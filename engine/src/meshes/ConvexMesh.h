@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "collision/MeshShapeSource.h"
-#include "cooking/CookedFormat.h"
 #include "engine/NxMesh.h"
+#include "meshes/CookedFormat.h"
 
 // The mass properties of the solid the mesh bounds; false when its counts
 // are not those of a closed convex surface (4 <= V <= 256, 4 <= T <= 2V - 4)

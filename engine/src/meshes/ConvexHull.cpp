@@ -1,4 +1,4 @@
-#include "cooking/ConvexHull.h"
+#include "meshes/ConvexHull.h"
 
 #include <LinearMath/btConvexHullComputer.h>
 

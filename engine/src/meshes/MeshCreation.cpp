@@ -1,10 +1,10 @@
 // Meshes read back from cooked streams; every count and index is checked
 // before anything is built.
-#include "cooking/MeshCreation.h"
+#include "meshes/MeshCreation.h"
 
-#include "cooking/ConvexMesh.h"
-#include "cooking/MeshLimits.h"
-#include "cooking/TriangleMesh.h"
+#include "meshes/ConvexMesh.h"
+#include "meshes/MeshLimits.h"
+#include "meshes/TriangleMesh.h"
 
 NxConvexMesh* ReadConvexMesh(const NxStream& stream) {
     CookedMesh mesh;

@@ -1,7 +1,7 @@
 // Structural checks of the mesh descriptors: counts, strides and pointers.
 // The numbers themselves are checked when the mesh is cooked.
-#include "cooking/MeshLimits.h"
 #include "engine/NxMesh.h"
+#include "meshes/MeshLimits.h"
 
 namespace {
 

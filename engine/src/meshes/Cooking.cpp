@@ -2,11 +2,11 @@
 // convex mesh, its hull) and written in the engine's cooked format.
 #include "engine/NxCooking.h"
 
-#include "cooking/ConvexHull.h"
-#include "cooking/ConvexMesh.h"
-#include "cooking/CookedFormat.h"
-#include "cooking/DescriptorArrays.h"
-#include "cooking/MeshLimits.h"
+#include "meshes/ConvexHull.h"
+#include "meshes/ConvexMesh.h"
+#include "meshes/CookedFormat.h"
+#include "meshes/DescriptorArrays.h"
+#include "meshes/MeshLimits.h"
 
 // Cooking keeps no state between calls: there is nothing to set up or tear
 // down, and cooking works whether or not these were called.

@@ -1,4 +1,4 @@
-#include "cooking/DescriptorArrays.h"
+#include "meshes/DescriptorArrays.h"
 
 #include <cstring>
 #include <utility>

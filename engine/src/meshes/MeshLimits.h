@@ -1,7 +1,7 @@
 // The sizes of mesh the engine cooks and reads back.
 #pragma once
 
-#include "cooking/CookedFormat.h"
+#include "meshes/CookedFormat.h"
 
 // A convex mesh keeps at most this many hull vertices.
 constexpr NxU32 kMaxConvexVertices = 256;

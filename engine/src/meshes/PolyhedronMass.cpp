@@ -1,4 +1,4 @@
-#include "cooking/PolyhedronMass.h"
+#include "meshes/PolyhedronMass.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cooking/CookedFormat.h"
+#include "meshes/CookedFormat.h"
 
 #include <cstddef>
 

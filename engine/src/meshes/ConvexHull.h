@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "cooking/CookedFormat.h"
+#include "meshes/CookedFormat.h"
 
 // The hull of `points` as outward, counter-clockwise triangles over the
 // exact input points (planar faces are fanned), with at most `maxVertices`

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "collision/MeshShapeSource.h"
-#include "cooking/CookedFormat.h"
 #include "engine/NxMesh.h"
+#include "meshes/CookedFormat.h"
 
 class TriangleMesh final : public NxTriangleMesh, public TriangleMeshSource {
 public:

@@ -1,8 +1,8 @@
-#include "cooking/TriangleMesh.h"
+#include "meshes/TriangleMesh.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
-#include "cooking/DescriptorArrays.h"
+#include "meshes/DescriptorArrays.h"
 
 TriangleMesh::TriangleMesh(CookedMesh mesh) : data(std::move(mesh)) {
     static_assert(sizeof(int) == sizeof(NxU32), "indices are handed to Bullet as int");

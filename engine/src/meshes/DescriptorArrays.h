@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "cooking/CookedFormat.h"
 #include "engine/NxMesh.h"
+#include "meshes/CookedFormat.h"
 
 // The descriptor's points; false when any coordinate is NaN or infinite.
 bool GatherPoints(const NxSimpleTriangleMesh& desc, std::vector<NxVec3>& points);

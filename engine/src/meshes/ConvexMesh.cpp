@@ -1,10 +1,10 @@
-#include "cooking/ConvexMesh.h"
+#include "meshes/ConvexMesh.h"
 
 #include <algorithm>
 
-#include "cooking/DescriptorArrays.h"
-#include "cooking/MeshLimits.h"
-#include "cooking/PolyhedronMass.h"
+#include "meshes/DescriptorArrays.h"
+#include "meshes/MeshLimits.h"
+#include "meshes/PolyhedronMass.h"
 
 namespace {
 

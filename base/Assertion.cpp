@@ -1,4 +1,4 @@
-#include "cooking/Assertion.h"
+#include "base/Assertion.h"
 
 #include <cstdio>
 #include <cstdlib>
