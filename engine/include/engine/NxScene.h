@@ -21,10 +21,8 @@ public:
         maxIter = 8;
         timeStepMethod = NX_TIMESTEP_FIXED;
     }
-    bool isValid() const {
-        return gravity.isFinite() && NxIsFinite(maxTimestep) && maxTimestep > 0 && maxIter > 0 &&
-               simType == NX_SIMULATION_SW;
-    }
+    // Finite gravity, maxTimestep > 0, maxIter > 0, software simulation.
+    bool isValid() const;
     NxVec3 gravity;                   // m/s^2; (0, 0, 0)
     NxSimulationType simType;         // only NX_SIMULATION_SW is offered
     NxReal maxTimestep;               // fixed sub-step (s); 1/60
@@ -37,10 +35,8 @@ public:
     NxReal restitution = 0;         // 0..1; 0
     NxReal staticFriction = 0.5f;   // >= 0; 0.5
     NxReal dynamicFriction = 0.5f;  // >= 0; 0.5
-    bool isValid() const {
-        return NxIsFinite(restitution) && restitution >= 0 && restitution <= 1 && NxIsFinite(staticFriction) &&
-               staticFriction >= 0 && NxIsFinite(dynamicFriction) && dynamicFriction >= 0;
-    }
+    // Every number finite and within the range its comment gives.
+    bool isValid() const;
 };
 
 // Two touching materials combine by averaging each property.

@@ -41,7 +41,7 @@ public:
         name = nullptr;
     }
     // True when every number is finite and the kind's own fields are sane.
-    virtual bool isValid() const { return localPose.isFinite(); }
+    virtual bool isValid() const;
 
     NxMat34 localPose;              // pose in the actor's frame (metres); identity
     NxU32 shapeFlags;               // NxShapeFlag bits; NX_SF_VISUALIZATION
@@ -63,9 +63,7 @@ public:
         normal.set(0, 1, 0);
         d = 0;
     }
-    bool isValid() const override {
-        return NxShapeDesc::isValid() && normal.isFinite() && !normal.isZero() && NxIsFinite(d);
-    }
+    bool isValid() const override;
     NxVec3 normal;  // need not be unit length; (0, 1, 0)
     NxReal d;       // distance from the origin along the unit normal (m); 0
 };
@@ -77,7 +75,7 @@ public:
         NxShapeDesc::setToDefault();
         radius = 1;
     }
-    bool isValid() const override { return NxShapeDesc::isValid() && NxIsFinite(radius) && radius > 0; }
+    bool isValid() const override;
     NxReal radius;  // metres, > 0; 1
 };
 
@@ -88,10 +86,7 @@ public:
         NxShapeDesc::setToDefault();
         dimensions.set(1, 1, 1);
     }
-    bool isValid() const override {
-        return NxShapeDesc::isValid() && dimensions.isFinite() && dimensions.x > 0 && dimensions.y > 0 &&
-               dimensions.z > 0;
-    }
+    bool isValid() const override;
     NxVec3 dimensions;  // half extents (m), each > 0; (1, 1, 1)
 };
 
@@ -104,9 +99,7 @@ public:
         radius = 1;
         height = 1;
     }
-    bool isValid() const override {
-        return NxShapeDesc::isValid() && NxIsFinite(radius) && NxIsFinite(height) && radius > 0 && height >= 0;
-    }
+    bool isValid() const override;
     NxReal radius;  // metres, > 0; 1
     NxReal height;  // distance between the two cap centres (m), >= 0; 1
 };
@@ -121,9 +114,7 @@ public:
         radius = 1;
         steerAngle = 0;
     }
-    bool isValid() const override {
-        return NxShapeDesc::isValid() && NxIsFinite(radius) && NxIsFinite(steerAngle) && radius > 0;
-    }
+    bool isValid() const override;
     NxReal radius;      // metres, > 0; 1
     NxReal steerAngle;  // radians about the local Y axis; 0
 };
@@ -135,7 +126,7 @@ public:
         NxShapeDesc::setToDefault();
         meshData = nullptr;
     }
-    bool isValid() const override { return NxShapeDesc::isValid() && meshData != nullptr; }
+    bool isValid() const override;
     NxConvexMesh* meshData;  // a mesh created by the SDK; null (invalid)
 };
 
@@ -154,7 +145,7 @@ public:
         meshData = nullptr;
         meshPagingMode = NX_MESH_PAGING_MANUAL;
     }
-    bool isValid() const override { return NxShapeDesc::isValid() && meshData != nullptr; }
+    bool isValid() const override;
     NxTriangleMesh* meshData;         // a mesh created by the SDK; null (invalid)
     NxMeshPagingMode meshPagingMode;  // accepted and ignored: meshes are always resident
 };

@@ -8,15 +8,15 @@
 #include "core/Material.h"
 #include "dynamics/Actor.h"
 #include "dynamics/SleepSettings.h"
-#include "joints/CreateJoint.h"
+#include "joints/Joint.h"
 
 Scene::Scene(const NxSceneDesc& desc)
     : collisionConfig(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(collisionConfig.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamicsWorld(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                              collisionConfig.get())),
+      dynamicsWorld(
+          std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), collisionConfig.get())),
       gravity(desc.gravity),
       timestep(desc.maxTimestep),
       maxIter(desc.maxIter),
@@ -39,8 +39,7 @@ Scene::Scene(const NxSceneDesc& desc)
 }
 
 Scene::~Scene() {
-    for (NxJoint* j : joints) DestroyJoint(j);
-    joints.clear();
+    joints.clear();  // first: they refer to the actors' bodies
     actorList.clear();
     actors.clear();  // each actor leaves the world
 }
@@ -58,10 +57,7 @@ void Scene::releaseActor(NxActor& actor) {
     for (size_t i = joints.size(); i-- > 0;) {
         NxActor *a = nullptr, *b = nullptr;
         joints[i]->getActors(&a, &b);
-        if (a == &actor || b == &actor) {
-            DestroyJoint(joints[i]);
-            joints.erase(joints.begin() + long(i));
-        }
+        if (a == &actor || b == &actor) joints.erase(joints.begin() + long(i));
     }
     auto it = std::find(actorList.begin(), actorList.end(), &actor);
     if (it == actorList.end()) return;
@@ -70,16 +66,15 @@ void Scene::releaseActor(NxActor& actor) {
 }
 
 NxJoint* Scene::createJoint(const NxJointDesc& desc) {
-    NxJoint* j = CreateJoint(*this, desc);
-    if (j) joints.push_back(j);
-    return j;
+    std::unique_ptr<Joint> j = Joint::create(*this, desc);
+    if (!j) return nullptr;
+    joints.push_back(std::move(j));
+    return joints.back().get();
 }
 
 void Scene::releaseJoint(NxJoint& joint) {
-    auto it = std::find(joints.begin(), joints.end(), &joint);
-    if (it == joints.end()) return;
-    DestroyJoint(*it);
-    joints.erase(it);
+    auto it = std::find_if(joints.begin(), joints.end(), [&](auto& j) { return j.get() == &joint; });
+    if (it != joints.end()) joints.erase(it);
 }
 
 NxMaterial* Scene::createMaterial(const NxMaterialDesc& desc) {
@@ -139,18 +134,38 @@ void Scene::simulate(NxReal elapsedTime) {
     lastSubSteps = count;
     if (count == 0) return;  // forces stay pending for the next call
     const FlushDenormals flush;
-    for (NxU32 i = 0; i < count; ++i) runSubStep(h, i, count);
-    for (auto& a : actors) a->afterSimulate();
+    for (NxU32 i = 0; i < count; ++i) subStep(h, i, count);
+    for (auto& a : actors) a->finishSimulate();
 }
 
-void Scene::runSubStep(NxReal h, NxU32 index, NxU32 count) {
-    for (auto& a : actors) a->beforeSubStep(h, index, count);
-    for (auto& hook : preHooks) hook(h);
-    // One Bullet step of exactly h: Bullet applies gravity, collides, solves,
-    // integrates, updates sleeping and clears the forces.
-    dynamicsWorld->stepSimulation(h, 0, h);
-    for (auto& a : actors) a->afterSubStep(h);
-    for (auto& hook : postHooks) hook(h);
+// One sub-step of h seconds, sub-step `index` of `count` in this simulate
+// call: the stages in the order they run.
+void Scene::subStep(NxReal h, NxU32 index, NxU32 count) {
+    DynamicsWorld& w = *dynamicsWorld;
+    // Kinematic bodies take their share of the move the program asked for,
+    // and move at the velocity that makes it.
+    for (auto& a : actors) a->followKinematicTarget(index, count);
+    w.updateKinematicVelocities(h);
+    // Forces: the program's (each awake body's share of this call), then
+    // gravity.
+    for (auto& a : actors) a->applyPendingForces(h, count);
+    w.applyGravity();
+    // Damping and the untouched motion that the broad phase looks along.
+    w.predictMotion(h);
+    // Contacts and the islands of bodies that touch or are jointed.
+    w.findContacts(h);
+    // Velocities: contacts and joints together.
+    w.solveVelocities(h);
+    // Poses from the velocities.
+    w.integrate(h);
+    // Spin caps.
+    for (auto& a : actors) a->capAngularSpeed();
+    // Joint upkeep: waking, keeping driven bodies awake, projection.
+    for (auto& j : joints) j->upkeep();
+    // Sleep bookkeeping.
+    w.updateSleep(h);
+    // Forces act for one sub-step; the program's are applied again in the next.
+    w.clearForces();
 }
 
 // simulate() runs to completion, so the results are always ready.

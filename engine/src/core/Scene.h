@@ -2,14 +2,15 @@
 // and the fixed sub-stepping of simulate().
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "bullet/Convert.h"
+#include "core/DynamicsWorld.h"
 #include "engine/NxScene.h"
 
 class Actor;
+class Joint;
 class Material;
 
 class Scene final : public NxScene {
@@ -43,27 +44,21 @@ public:
 
     // For the engine's own parts (actors, joints, materials).
     btDiscreteDynamicsWorld& world() { return *dynamicsWorld; }
-    NxReal subStep() const { return timestep; }             // seconds per sub-step of the running simulate
-    const Material* material(NxMaterialIndex index) const;  // null when out of range
-    // Hooks run before / after every sub-step, in registration order, with
-    // the sub-step length in seconds (joints that drive bodies use them).
-    void addPreSubStepHook(std::function<void(NxReal)> hook) { preHooks.push_back(std::move(hook)); }
-    void addPostSubStepHook(std::function<void(NxReal)> hook) { postHooks.push_back(std::move(hook)); }
+    const Material* material(NxMaterialIndex index) const;  // the default material when out of range
 
 private:
-    void runSubStep(NxReal h, NxU32 index, NxU32 count);
+    void subStep(NxReal h, NxU32 index, NxU32 count);
 
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfig;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamicsWorld;
+    std::unique_ptr<DynamicsWorld> dynamicsWorld;
 
     std::vector<std::unique_ptr<Actor>> actors;
-    std::vector<NxActor*> actorList;  // the same actors, in creation order
-    std::vector<NxJoint*> joints;     // destroyed with DestroyJoint
+    std::vector<NxActor*> actorList;             // the same actors, in creation order
+    std::vector<std::unique_ptr<Joint>> joints;  // in creation order
     std::vector<std::unique_ptr<Material>> materials;
-    std::vector<std::function<void(NxReal)>> preHooks, postHooks;
 
     NxVec3 gravity;
     NxReal timestep = 1.0f / 60.0f;

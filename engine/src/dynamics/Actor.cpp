@@ -143,13 +143,7 @@ bool Actor::build(const NxActorDesc& desc) {
     b.setAngularVelocity(ToBt(bd.angularVelocity));
     bodyFlags = bd.flags & (NX_BF_DISABLE_GRAVITY | NX_BF_KINEMATIC);
     if (bodyFlags & NX_BF_DISABLE_GRAVITY) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    if (bodyFlags & NX_BF_KINEMATIC) {
-        b.setMassProps(0, btVector3(0, 0, 0));
-        b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                            btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.updateInertiaTensor();
-        b.forceActivationState(DISABLE_DEACTIVATION);
-    }
+    if (bodyFlags & NX_BF_KINEMATIC) becomeKinematic();
     world.addRigidBody(&b);
     if (bodyFlags & NX_BF_DISABLE_GRAVITY) b.setGravity(btVector3(0, 0, 0));
     return true;
@@ -178,6 +172,30 @@ void Actor::placeStaticObjects(const btTransform& pose) {
     }
 }
 
+// A kinematic body has infinite mass for the solver and never sleeps, so
+// that it pushes whatever it moves into; it moves only when the program
+// moves it, so it keeps no velocity and no pending force. The caller adds it
+// to the world (again) afterwards, which puts it in the static collision
+// group.
+void Actor::becomeKinematic() {
+    btRigidBody& b = *rigidBody;
+    b.setMassProps(0, btVector3(0, 0, 0));
+    b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                        btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.updateInertiaTensor();
+    b.forceActivationState(DISABLE_DEACTIVATION);
+    clearPendingForces();
+}
+
+// Forces and smooth impulses waiting for the next simulate call, and what
+// Bullet has accumulated of them.
+void Actor::clearPendingForces() {
+    pendingForce = pendingTorque = smoothImpulse = smoothAngularImpulse = btVector3(0, 0, 0);
+    if (rigidBody) rigidBody->clearForces();
+}
+
 void Actor::readd() {
     // A body whose flags change is woken so that it feels the change at once.
     if (!(bodyFlags & NX_BF_KINEMATIC)) rigidBody->activate(true);
@@ -194,18 +212,7 @@ void Actor::raiseBodyFlag(NxBodyFlag flag) {
     if (flag == NX_BF_DISABLE_GRAVITY) {
         b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     } else if (flag == NX_BF_KINEMATIC) {
-        // A kinematic body has infinite mass for the solver and never sleeps,
-        // so that it pushes whatever it moves into. Re-adding it moves it to
-        // the static collision group.
-        b.setMassProps(0, btVector3(0, 0, 0));
-        b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                            btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.setLinearVelocity(btVector3(0, 0, 0));
-        b.setAngularVelocity(btVector3(0, 0, 0));
-        b.clearForces();
-        b.updateInertiaTensor();
-        b.forceActivationState(DISABLE_DEACTIVATION);
-        pendingForce = pendingTorque = smoothImpulse = smoothAngularImpulse = btVector3(0, 0, 0);
+        becomeKinematic();  // re-adding it below moves it to the static collision group
     } else {
         return;
     }
@@ -237,8 +244,7 @@ void Actor::putToSleep() {
     if (!rigidBody || (bodyFlags & NX_BF_KINEMATIC)) return;
     rigidBody->setLinearVelocity(btVector3(0, 0, 0));
     rigidBody->setAngularVelocity(btVector3(0, 0, 0));
-    rigidBody->clearForces();
-    pendingForce = pendingTorque = smoothImpulse = smoothAngularImpulse = btVector3(0, 0, 0);
+    clearPendingForces();
     rigidBody->setDeactivationTime(0);
     rigidBody->setActivationState(ISLAND_SLEEPING);
 }
@@ -386,34 +392,34 @@ void Actor::setAngularDamping(NxReal damping) {
     if (rigidBody) rigidBody->setDamping(BulletDamping(linearDamping), BulletDamping(angularDamping));
 }
 
-void Actor::beforeSubStep(NxReal h, NxU32 index, NxU32 count) {
-    if (!rigidBody) return;
+void Actor::followKinematicTarget(NxU32 index, NxU32 count) {
+    if (!rigidBody || !(bodyFlags & NX_BF_KINEMATIC) || !hasKinematicTarget) return;
+    // Reach the target by the end of the call, an equal share per sub-step;
+    // the scene derives the kinematic velocity from each sub-step's move.
+    const btScalar s = btScalar(index + 1) / btScalar(count);
+    btTransform t;
+    t.setOrigin(kinematicStart.getOrigin().lerp(kinematicTarget.getOrigin(), s));
+    t.setRotation(kinematicStart.getRotation().slerp(kinematicTarget.getRotation(), s));
+    rigidBody->setWorldTransform(t * comInActor);
+}
+
+void Actor::applyPendingForces(NxReal h, NxU32 count) {
+    if (!rigidBody || (bodyFlags & NX_BF_KINEMATIC)) return;
     btRigidBody& b = *rigidBody;
-    if (bodyFlags & NX_BF_KINEMATIC) {
-        if (!hasKinematicTarget) return;
-        // Reach the target by the end of the call, an equal share per sub-step;
-        // Bullet derives the kinematic velocity from each sub-step's move.
-        btScalar s = btScalar(index + 1) / btScalar(count);
-        btTransform t;
-        t.setOrigin(kinematicStart.getOrigin().lerp(kinematicTarget.getOrigin(), s));
-        t.setRotation(kinematicStart.getRotation().slerp(kinematicTarget.getRotation(), s));
-        b.setWorldTransform(t * comInActor);
-        return;
-    }
     if (b.getActivationState() == ISLAND_SLEEPING) return;
     const btScalar spread = btScalar(1) / (btScalar(count) * h);
     b.applyCentralForce(pendingForce + smoothImpulse * spread);
     b.applyTorque(pendingTorque + smoothAngularImpulse * spread);
 }
 
-void Actor::afterSubStep(NxReal) {
+void Actor::capAngularSpeed() {
     if (!rigidBody || (bodyFlags & NX_BF_KINEMATIC) || maxAngularSpeed <= 0) return;
-    btVector3 w = rigidBody->getAngularVelocity();
-    btScalar s = w.length();
+    const btVector3 w = rigidBody->getAngularVelocity();
+    const btScalar s = w.length();
     if (s > maxAngularSpeed) rigidBody->setAngularVelocity(w * (maxAngularSpeed / s));
 }
 
-void Actor::afterSimulate() {
-    pendingForce = pendingTorque = smoothImpulse = smoothAngularImpulse = btVector3(0, 0, 0);
+void Actor::finishSimulate() {
+    clearPendingForces();
     hasKinematicTarget = false;
 }

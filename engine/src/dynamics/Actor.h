@@ -31,10 +31,13 @@ public:
     const btTransform& comFrame() const { return comInActor; }
     btTransform actorTransform() const;  // world pose of the actor frame
     Scene& owner() const { return scene; }
-    // Called by the scene around each sub-step.
-    void beforeSubStep(NxReal h, NxU32 index, NxU32 count);
-    void afterSubStep(NxReal h);
-    void afterSimulate();
+    // The actor's stages of the scene's sub-step `index` of `count`, each
+    // h seconds long (see Scene::subStep).
+    void followKinematicTarget(NxU32 index, NxU32 count);  // a kinematic body: its share of the move
+    void applyPendingForces(NxReal h, NxU32 count);        // a dynamic body: the program's forces
+    void capAngularSpeed();                                // the spin cap (setMaxAngularVelocity)
+    // After the last sub-step of a simulate call: forces and moves are spent.
+    void finishSimulate();
 
     // NxActor
     NxScene& getScene() const override;
@@ -83,6 +86,8 @@ private:
     void placeStaticObjects(const btTransform& pose);
     void placeTriggers();
     void readd();  // remove from and add back to the world after a flag change
+    void becomeKinematic();
+    void clearPendingForces();
 
     Scene& scene;
     std::vector<std::unique_ptr<Shape>> shapes;

@@ -2,7 +2,7 @@
 // Bullet's slider with both its travel and its rotation about X left free.
 #include <BulletDynamics/ConstraintSolver/btSliderConstraint.h>
 
-#include "joints/JointKinds.h"
+#include "joints/Joint.h"
 
 namespace {
 
@@ -20,6 +20,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Joint> MakeCylindricalJoint(Scene& scene, const NxCylindricalJointDesc& desc) {
+std::unique_ptr<Joint> Joint::createKind(Scene& scene, const NxCylindricalJointDesc& desc) {
     return std::make_unique<CylindricalJoint>(scene, desc);
 }

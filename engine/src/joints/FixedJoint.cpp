@@ -2,7 +2,7 @@
 // orientation.
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
-#include "joints/JointKinds.h"
+#include "joints/Joint.h"
 
 namespace {
 
@@ -15,6 +15,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Joint> MakeFixedJoint(Scene& scene, const NxFixedJointDesc& desc) {
+std::unique_ptr<Joint> Joint::createKind(Scene& scene, const NxFixedJointDesc& desc) {
     return std::make_unique<FixedJoint>(scene, desc);
 }

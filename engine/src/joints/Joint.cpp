@@ -45,7 +45,7 @@ std::unique_ptr<NxJointDesc> Clone(const NxJointDesc& d) {
         case NX_JOINT_PULLEY:
             return CloneAs<NxPulleyJointDesc>(d);
         default:
-            return nullptr;  // CreateJoint makes no joint of any other kind
+            return nullptr;  // Joint::create makes no joint of any other kind
     }
 }
 
@@ -70,20 +70,40 @@ void CopyCommon(const NxJointDesc& from, NxJointDesc& to) {
 
 bool IsFreeBody(const btRigidBody& b) { return b.getInvMass() > 0 && !b.isKinematicObject(); }
 
+bool InScene(const Scene& scene, const NxActor* actor) {
+    return !actor || &actor->getScene() == static_cast<const NxScene*>(&scene);
+}
+
+template <class D>
+const D& As(const NxJointDesc& d) {
+    return static_cast<const D&>(d);
+}
+
 }  // namespace
 
-// Bullet calls the action after every sub-step, whether the joint's bodies
-// sleep or not; the joint's constraints themselves are solved only while
-// their island is awake.
-class Joint::Upkeep final : public btActionInterface {
-public:
-    explicit Upkeep(Joint& j) : joint(j) {}
-    void updateAction(btCollisionWorld*, btScalar h) override { joint.afterSubStep(h); }
-    void debugDraw(btIDebugDraw*) override {}
-
-private:
-    Joint& joint;
-};
+std::unique_ptr<Joint> Joint::create(Scene& scene, const NxJointDesc& desc) {
+    if (!desc.isValid() || !InScene(scene, desc.actor[0]) || !InScene(scene, desc.actor[1])) return nullptr;
+    switch (desc.getType()) {
+        case NX_JOINT_FIXED:
+            return createKind(scene, As<NxFixedJointDesc>(desc));
+        case NX_JOINT_REVOLUTE:
+            return createKind(scene, As<NxRevoluteJointDesc>(desc));
+        case NX_JOINT_SPHERICAL:
+            return createKind(scene, As<NxSphericalJointDesc>(desc));
+        case NX_JOINT_PRISMATIC:
+            return createKind(scene, As<NxPrismaticJointDesc>(desc));
+        case NX_JOINT_CYLINDRICAL:
+            return createKind(scene, As<NxCylindricalJointDesc>(desc));
+        case NX_JOINT_POINT_ON_LINE:
+            return createKind(scene, As<NxPointOnLineJointDesc>(desc));
+        case NX_JOINT_POINT_IN_PLANE:
+            return createKind(scene, As<NxPointInPlaneJointDesc>(desc));
+        case NX_JOINT_PULLEY:
+            return createKind(scene, As<NxPulleyJointDesc>(desc));
+        default:
+            return nullptr;  // distance and six-degree joints are not offered
+    }
+}
 
 Joint::Joint(Scene& s, const NxJointDesc& d) : owner(s), desc(Clone(d)) {
     for (int i = 0; i < 2; ++i) {
@@ -101,15 +121,12 @@ Joint::Joint(Scene& s, const NxJointDesc& d) : owner(s), desc(Clone(d)) {
             frames[i] = actors[i]->comFrame().inverse() * local;
         lastKinematicPose[i] = body(i).getWorldTransform();
     }
-    upkeep = std::make_unique<Upkeep>(*this);
-    owner.world().addAction(upkeep.get());
     if (!collisionEnabled()) ignoreStaticPartner(true);
 }
 
 Joint::~Joint() {
     btDiscreteDynamicsWorld& world = owner.world();
     for (auto& c : constraints) world.removeConstraint(c.get());
-    world.removeAction(upkeep.get());
     if (!collisionEnabled()) ignoreStaticPartner(false);
 }
 
@@ -187,7 +204,7 @@ bool Joint::moving(int i) {
     return moved;
 }
 
-void Joint::afterSubStep(btScalar) {
+void Joint::upkeep() {
     // Two free bodies share one island, and Bullet wakes a whole island
     // together; a moving kinematic partner joins no island, so it is
     // checked here.

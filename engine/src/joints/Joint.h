@@ -1,13 +1,11 @@
 // The engine's joint: one or more Bullet constraints between two bodies (a
 // static actor or a null one is Bullet's fixed body), plus the upkeep that
-// Bullet does not do itself, run after every sub-step (waking a sleeping
-// partner, keeping a driven body awake, projection).
+// Bullet does not do itself, which the scene runs after every sub-step
+// (waking a sleeping partner, keeping a driven body awake, projection).
 #pragma once
 
 #include <memory>
 #include <vector>
-
-#include <BulletDynamics/Dynamics/btActionInterface.h>
 
 #include "bullet/Convert.h"
 #include "engine/NxJoint.h"
@@ -17,7 +15,16 @@ class Scene;
 
 class Joint : public NxJoint {
 public:
+    // Null for an invalid descriptor, an actor of another scene, or a kind
+    // the engine does not offer (distance and six-degree joints).
+    static std::unique_ptr<Joint> create(Scene& scene, const NxJointDesc& desc);
     ~Joint() override;
+
+    // The joint's stage of every sub-step, after integration and before the
+    // sleep bookkeeping, whether its bodies sleep or not (its constraints
+    // are solved only while their island is awake). The base wakes a
+    // sleeping body whose kinematic partner moves.
+    virtual void upkeep();
 
     // NxJoint
     NxJointType getType() const override { return desc->getType(); }
@@ -42,10 +49,6 @@ protected:
     Joint(Scene& scene, const NxJointDesc& desc);
     // Adds a constraint to the world; the joint owns it from now on.
     void add(std::unique_ptr<btTypedConstraint> constraint);
-    // Called after every sub-step of the scene, after integration and before
-    // Bullet's sleep update. The base wakes a sleeping body whose partner
-    // moves.
-    virtual void afterSubStep(btScalar h);
     // Keeps the dynamic bodies of the joint awake through this sub-step.
     void keepAwake();
     // Moves the bodies so that both anchors meet again when they are more
@@ -53,7 +56,17 @@ protected:
     void projectAnchors(btScalar distance);
 
 private:
-    class Upkeep;
+    // Each kind's creation, in the kind's own file (RevoluteJoint.cpp, ...);
+    // create has checked the descriptor.
+    static std::unique_ptr<Joint> createKind(Scene& scene, const NxFixedJointDesc& desc);
+    static std::unique_ptr<Joint> createKind(Scene& scene, const NxRevoluteJointDesc& desc);
+    static std::unique_ptr<Joint> createKind(Scene& scene, const NxSphericalJointDesc& desc);
+    static std::unique_ptr<Joint> createKind(Scene& scene, const NxPrismaticJointDesc& desc);
+    static std::unique_ptr<Joint> createKind(Scene& scene, const NxCylindricalJointDesc& desc);
+    static std::unique_ptr<Joint> createKind(Scene& scene, const NxPointOnLineJointDesc& desc);
+    static std::unique_ptr<Joint> createKind(Scene& scene, const NxPointInPlaneJointDesc& desc);
+    static std::unique_ptr<Joint> createKind(Scene& scene, const NxPulleyJointDesc& desc);
+
     bool collisionEnabled() const { return (desc->jointFlags & NX_JF_COLLISION_ENABLED) != 0; }
     void ignoreStaticPartner(bool ignore);
     bool moving(int i);
@@ -64,5 +77,4 @@ private:
     btTransform frames[2];
     btTransform lastKinematicPose[2];
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
-    std::unique_ptr<btActionInterface> upkeep;
 };

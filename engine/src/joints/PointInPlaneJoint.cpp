@@ -4,7 +4,7 @@
 // and Z free, the three rotations free.
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
-#include "joints/JointKinds.h"
+#include "joints/Joint.h"
 
 namespace {
 
@@ -22,6 +22,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Joint> MakePointInPlaneJoint(Scene& scene, const NxPointInPlaneJointDesc& desc) {
+std::unique_ptr<Joint> Joint::createKind(Scene& scene, const NxPointInPlaneJointDesc& desc) {
     return std::make_unique<PointInPlaneJoint>(scene, desc);
 }

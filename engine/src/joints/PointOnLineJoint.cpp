@@ -4,7 +4,7 @@
 // locked at 0, the three rotations free.
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
-#include "joints/JointKinds.h"
+#include "joints/Joint.h"
 
 namespace {
 
@@ -22,6 +22,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Joint> MakePointOnLineJoint(Scene& scene, const NxPointOnLineJointDesc& desc) {
+std::unique_ptr<Joint> Joint::createKind(Scene& scene, const NxPointOnLineJointDesc& desc) {
     return std::make_unique<PointOnLineJoint>(scene, desc);
 }

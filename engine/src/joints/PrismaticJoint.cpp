@@ -3,7 +3,7 @@
 // the joint axis; by default its travel is free and its rotation locked.
 #include <BulletDynamics/ConstraintSolver/btSliderConstraint.h>
 
-#include "joints/JointKinds.h"
+#include "joints/Joint.h"
 
 namespace {
 
@@ -21,6 +21,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Joint> MakePrismaticJoint(Scene& scene, const NxPrismaticJointDesc& desc) {
+std::unique_ptr<Joint> Joint::createKind(Scene& scene, const NxPrismaticJointDesc& desc) {
     return std::make_unique<PrismaticJoint>(scene, desc);
 }

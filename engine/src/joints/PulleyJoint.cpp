@@ -3,7 +3,7 @@
 // stays at `distance`. Bullet has no such constraint; this is one row of
 // our own, an equality for a rigid pulley and a one-sided row (the rope can
 // only pull) otherwise, and a second row for the motor.
-#include "joints/JointKinds.h"
+#include "joints/Joint.h"
 #include "joints/Rows.h"
 
 namespace {
@@ -102,8 +102,8 @@ public:
     }
 
 private:
-    void afterSubStep(btScalar h) override {
-        Joint::afterSubStep(h);
+    void upkeep() override {
+        Joint::upkeep();
         if (rope->driving()) keepAwake();
     }
 
@@ -112,6 +112,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Joint> MakePulleyJoint(Scene& scene, const NxPulleyJointDesc& desc) {
+std::unique_ptr<Joint> Joint::createKind(Scene& scene, const NxPulleyJointDesc& desc) {
     return std::make_unique<PulleyJoint>(scene, desc);
 }

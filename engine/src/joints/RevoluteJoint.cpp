@@ -5,7 +5,7 @@
 // restitution and hardness, the spring implicit integration and the motor
 // its free spin.
 #include "joints/AngularControl.h"
-#include "joints/JointKinds.h"
+#include "joints/Joint.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ public:
     }
 
 private:
-    void afterSubStep(btScalar h) override {
-        Joint::afterSubStep(h);
+    void upkeep() override {
+        Joint::upkeep();
         if (control && control->driving()) keepAwake();
         if (projection == NX_JPM_POINT_MINDIST) projectAnchors(projectionDistance);
     }
@@ -49,6 +49,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Joint> MakeRevoluteJoint(Scene& scene, const NxRevoluteJointDesc& desc) {
+std::unique_ptr<Joint> Joint::createKind(Scene& scene, const NxRevoluteJointDesc& desc) {
     return std::make_unique<RevoluteJoint>(scene, desc);
 }

@@ -5,7 +5,7 @@
 // (AngularControl): Bullet's cone-twist limit has no restitution and only a
 // symmetric twist range.
 #include "joints/AngularControl.h"
-#include "joints/JointKinds.h"
+#include "joints/Joint.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ public:
     }
 
 private:
-    void afterSubStep(btScalar h) override {
-        Joint::afterSubStep(h);
+    void upkeep() override {
+        Joint::upkeep();
         if (projection == NX_JPM_POINT_MINDIST) projectAnchors(projectionDistance);
     }
 
@@ -40,6 +40,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Joint> MakeSphericalJoint(Scene& scene, const NxSphericalJointDesc& desc) {
+std::unique_ptr<Joint> Joint::createKind(Scene& scene, const NxSphericalJointDesc& desc) {
     return std::make_unique<SphericalJoint>(scene, desc);
 }

@@ -31,7 +31,7 @@ bool SolidMassProperties(const CookedMesh& mesh, MassProperties& props) {
     return props.volume > kMinRelativeVolume * CubedDiagonal(mesh.vertices);
 }
 
-std::unique_ptr<ConvexMesh> ConvexMesh::Create(CookedMesh mesh) {
+std::unique_ptr<ConvexMesh> ConvexMesh::create(CookedMesh mesh) {
     MassProperties props;
     if (mesh.collisionPoints.size() < 4 || !SolidMassProperties(mesh, props)) return nullptr;
     return std::unique_ptr<ConvexMesh>(new ConvexMesh(std::move(mesh), props));

@@ -18,7 +18,7 @@ bool SolidMassProperties(const CookedMesh& mesh, MassProperties& props);
 class ConvexMesh final : public NxConvexMesh, public ConvexMeshSource {
 public:
     // Null when SolidMassProperties refuses the mesh or it has no collision hull.
-    static std::unique_ptr<ConvexMesh> Create(CookedMesh mesh);
+    static std::unique_ptr<ConvexMesh> create(CookedMesh mesh);
     ~ConvexMesh() override = default;
 
     bool saveToDesc(NxConvexMeshDesc& desc) const override;

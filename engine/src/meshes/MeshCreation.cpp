@@ -9,7 +9,7 @@
 NxConvexMesh* ReadConvexMesh(const NxStream& stream) {
     CookedMesh mesh;
     if (!ReadCookedMesh(stream, kConvexMeshTag, kConvexLimits, mesh)) return nullptr;
-    return ConvexMesh::Create(std::move(mesh)).release();
+    return ConvexMesh::create(std::move(mesh)).release();
 }
 
 NxTriangleMesh* ReadTriangleMesh(const NxStream& stream) {
