@@ -14,7 +14,9 @@
 //   different piles.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "engine/NxPhysics.h"
 #include "peer/BulletPeer.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr int kSameStateFrames = 90;
 constexpr int kSameStateRepetitions = 5;
 constexpr int kScalingFrames = 600;
+constexpr int kScalingRepetitions = 3;
 // Indices in the scene's actor list (ground plane first, then the machine).
 constexpr int kHub[3] = {75, 77, 79};
 constexpr int kBoxA = 55, kBoxB = 56;
@@ -123,6 +126,10 @@ void ThrowSpheresInPeer(PeerWorld* peer, int count) {
     for (int n = 0; n < count; ++n) PeerAddForce(peer, PeerBodyCount(peer) - count + n, force);
 }
 
+// The smallest of the repetitions' figures (counters included): the one
+// least disturbed by whatever else the machine ran.
+double Minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
 // CPU time of this thread (s): frames of the two worlds are timed one
 // after the other, so both see the same machine load.
 double ThreadSeconds() {
@@ -182,12 +189,17 @@ int main(int argc, char** argv) {
             ->Arg(spheres)
             ->Iterations(kSameStateFrames)
             ->Repetitions(kSameStateRepetitions)
+            ->ComputeStatistics("min", Minimum)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
-    for (int spheres : {0, 500, 2000})
+    // 250 to 4000 spheres give the scaling exponent: log(t4000 / t250) / log 16.
+    for (int spheres : {0, 250, 500, 1000, 2000, 4000})
         benchmark::RegisterBenchmark("Machine/10s", SideBySide)
             ->Arg(spheres)
             ->Iterations(kScalingFrames)
+            ->Repetitions(kScalingRepetitions)
+            ->ComputeStatistics("min", Minimum)
+            ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
