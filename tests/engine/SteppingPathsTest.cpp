@@ -51,10 +51,13 @@ TEST(BroadPhase, FastBodyFindsEveryBodyOnItsWay) {
 
 TEST(SolverIslands, SleepingBodiesStayExactlyWhereTheySleep) {
     TestWorld w;
-    // Two boxes put to sleep slightly inside each other and the ground: the
-    // solver would push them apart if it ever saw their contacts.
+    // Two boxes created 1 cm into the ground and 2 cm into each other, given
+    // one frame to find their contacts, then put to sleep still overlapping:
+    // the solver would push them apart if it ever saw those contacts again.
     NxActor* a = w.box(NxVec3(0, 0.49f, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxActor* b = w.box(NxVec3(0, 1.47f, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
+    w.step(1);
+    ASSERT_LT(a->getGlobalPosition().y, 0.498f);
     a->putToSleep();
     b->putToSleep();
     // Meanwhile an awake pile elsewhere keeps the solver busy.
@@ -66,12 +69,13 @@ TEST(SolverIslands, SleepingBodiesStayExactlyWhereTheySleep) {
     EXPECT_EQ(a->getGlobalPosition(), poseA.t);
     EXPECT_EQ(b->getGlobalPosition(), poseB.t);
     EXPECT_EQ(a->getGlobalOrientation().getColumn(0), poseA.M.getColumn(0));
-    // A ball dropped on the sleeping pair wakes both, and they are solved
-    // again: pushed out of the ground and of each other.
+    // A ball dropped on the pair wakes both, and they are solved again:
+    // pushed out of the ground and of each other to within the 1 mm the
+    // solver leaves.
     w.sphere(NxVec3(0, 3, 0), 0.3f, 100);
     w.step(60);
-    EXPECT_GT(a->getGlobalPosition().y, 0.495f);
-    EXPECT_GT(b->getGlobalPosition().y - a->getGlobalPosition().y, 0.995f);
+    EXPECT_GT(a->getGlobalPosition().y, 0.4985f);
+    EXPECT_GT(b->getGlobalPosition().y - a->getGlobalPosition().y, 0.9985f);
 }
 
 TEST(Gyroscopic, SpinOfASphereStaysAndAnUnevenBodyKeepsItsAngularMomentum) {
