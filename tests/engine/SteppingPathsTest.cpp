@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "EngineTestHelpers.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(BroadPhase, FastBodyFindsEveryBodyOnItsWay) {
     // A ball rolling at 12 m/s (5 cm per sub-step, its box leaving the
     // enlarged one again and again) along a line of spheres resting 2 m
     // apart: each one it reaches must be struck.
-    TestWorld w(false, NxVec3(0, 0, 0));
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
     NxActor* ball = w.sphere(NxVec3(0, 0, 0), 0.25f, 1000);
     NxActor* targets[5];
     for (int i = 0; i < 5; ++i) targets[i] = w.sphere(NxVec3(3.0f + 2.0f * i, 0.3f * (i % 2 ? 1 : -1), 0), 0.25f, 1);
@@ -79,18 +79,14 @@ TEST(SolverIslands, SleepingBodiesStayExactlyWhereTheySleep) {
 }
 
 TEST(Gyroscopic, SpinOfASphereStaysAndAnUnevenBodyKeepsItsAngularMomentum) {
-    TestWorld w(false, NxVec3(0, 0, 0));
-    NxBodyDesc free;  // no damping, no cap: nothing but the integrator acts
-    free.angularDamping = 0;
-    free.maxAngularVelocity = 0;
-    NxSphereShapeDesc ballShape;
-    ballShape.radius = 0.5f;
-    NxActor* ball = w.actor(ballShape, NxVec3(0, 0, 0), 1000, true, free);
+    // No damping and no gravity: nothing but the integrator acts.
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0), .undampedBodies = true});
+    NxActor* ball = w.sphere(NxVec3(0, 0, 0), 0.5f, 1000);
     // A brick with three different moments, spun about a tilted axis: its
     // angular velocity must wander while its angular momentum stays.
-    NxBoxShapeDesc brickShape;
-    brickShape.dimensions = NxVec3(0.2f, 0.5f, 1.0f);
-    NxActor* brick = w.actor(brickShape, NxVec3(10, 0, 0), 1000, true, free);
+    NxActor* brick = w.box(NxVec3(10, 0, 0), NxVec3(0.2f, 0.5f, 1.0f), 1000);
+    ball->setMaxAngularVelocity(0);  // no cap
+    brick->setMaxAngularVelocity(0);
     const NxVec3 spin(3, 5, 1);
     ball->setAngularVelocity(spin);
     brick->setAngularVelocity(spin);
