@@ -9,6 +9,7 @@
 #include "core/FlushDenormals.h"
 #include "core/Material.h"
 #include "dynamics/Actor.h"
+#include "dynamics/ContactSolver.h"
 #include "dynamics/DynamicsWorld.h"
 #include "dynamics/SleepSettings.h"
 #include "joints/CreateJoint.h"
@@ -17,7 +18,7 @@ Scene::Scene(const NxSceneDesc& desc)
     : collisionConfig(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(collisionConfig.get())),
       broadphase(std::make_unique<BroadPhase>()),
-      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver(std::make_unique<ContactSolver>()),
       dynamicsWorld(
           std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), collisionConfig.get())),
       gravity(desc.gravity),

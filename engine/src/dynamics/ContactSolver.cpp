@@ -1,0 +1,64 @@
+#include "dynamics/ContactSolver.h"
+
+namespace {
+
+// Adds `impulse` along a row to one body's velocities (linear, angular).
+// Static and kinematic bodies (no original body) are never changed.
+inline void ApplyImpulse(const btSolverBody& body, btVector3& linear, btVector3& angular, const btVector3& direction,
+                         const btVector3& angularComponent, btScalar impulse) {
+    if (!body.m_originalBody) return;
+    linear += direction * body.internalGetInvMass() * impulse * body.m_linearFactor;
+    angular += angularComponent * (impulse * body.m_angularFactor);
+}
+
+// One projected Gauss-Seidel step on one row: the impulse that brings the
+// row's relative velocity to its target, clamped so that the row's total
+// stays within [lower, upper] (or above lower alone), applied to both
+// bodies. `Push` selects the split-impulse pass: the pseudo-velocities that
+// move penetrating bodies apart without giving them speed. Returns the
+// velocity change the row still asked for (the solver's residual).
+template <bool HasUpperLimit, bool Push>
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+    const btScalar target = Push ? row.m_rhsPenetration : row.m_rhs;
+    if (Push && target == 0) return 0;  // no penetration to remove on this contact
+    btVector3& linearA = Push ? a.internalGetPushVelocity() : a.internalGetDeltaLinearVelocity();
+    btVector3& angularA = Push ? a.internalGetTurnVelocity() : a.internalGetDeltaAngularVelocity();
+    btVector3& linearB = Push ? b.internalGetPushVelocity() : b.internalGetDeltaLinearVelocity();
+    btVector3& angularB = Push ? b.internalGetTurnVelocity() : b.internalGetDeltaAngularVelocity();
+    btScalar& applied = Push ? row.m_appliedPushImpulse : row.m_appliedImpulse;
+
+    const btScalar velocityA = row.m_contactNormal1.dot(linearA) + row.m_relpos1CrossNormal.dot(angularA);
+    const btScalar velocityB = row.m_contactNormal2.dot(linearB) + row.m_relpos2CrossNormal.dot(angularB);
+    btScalar delta = target - applied * row.m_cfm;
+    delta -= velocityA * row.m_jacDiagABInv;
+    delta -= velocityB * row.m_jacDiagABInv;
+    const btScalar total = applied + delta;
+    if (total < row.m_lowerLimit) {
+        delta = row.m_lowerLimit - applied;
+        applied = row.m_lowerLimit;
+    } else if (HasUpperLimit && total > row.m_upperLimit) {
+        delta = row.m_upperLimit - applied;
+        applied = row.m_upperLimit;
+    } else {
+        applied = total;
+    }
+    ApplyImpulse(a, linearA, angularA, row.m_contactNormal1, row.m_angularComponentA, delta);
+    ApplyImpulse(b, linearB, angularB, row.m_contactNormal2, row.m_angularComponentB, delta);
+    return btScalar(delta * (1.0 / row.m_jacDiagABInv));
+}
+
+}  // namespace
+
+btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                     btPersistentManifold** manifolds, int numManifolds,
+                                                     btTypedConstraint** constraints, int numConstraints,
+                                                     const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    // Bullet chooses its row updates here (when the solver mode changes);
+    // ours replace them right after, before any iteration runs.
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    m_resolveSingleConstraintRowGeneric = SolveRow<true, false>;      // friction and joint rows
+    m_resolveSingleConstraintRowLowerLimit = SolveRow<false, false>;  // contact rows: push, never pull
+    m_resolveSplitPenetrationImpulse = SolveRow<false, true>;         // split-impulse pass of the contacts
+    return result;
+}
