@@ -1,17 +1,23 @@
 // What one frame of the machine costs through the engine layer, and what
-// the same scene costs built straight on Bullet (the peer): same bodies,
-// shapes, masses, material, sleep settings, joints, solver and sub-steps.
-// The layer's goal is to add at most 10 % to the peer's time.
+// the same scene costs built straight on Bullet as a program would use it
+// (the peer): same bodies, shapes, masses, material, sleep settings,
+// joints, solver settings and sub-steps. The layer steps Bullet its own way
+// where that is cheaper for the same physics (its broad phase, one solve of
+// every awake island, direct sphere contacts, the solver's row update
+// compiled in the layer): the peer is the plain-Bullet "before".
 //
-// Two kinds of measurement, each from start-up:
-// - same_state: the first 90 frames (1.5 s), five times over. Both worlds
-//   follow the same trajectories there (mean body distance below 0.1 mm),
-//   so the times compare the same work: this is the layer's overhead.
-// - 10s: 600 frames (10 s), the machine settling and the spheres piling up:
-//   the scaling figure. Past about 1.5 s contacts (the seesaw weight landing,
-//   spheres piling) make the two worlds diverge, as any two slightly
-//   different rigid-body simulations do, so their times there measure two
-//   different piles.
+// Two kinds of measurement, each from start-up, the two worlds' frames
+// alternated so that both see the same machine load, repeated (minimum and
+// median reported):
+// - same_state: the first 90 frames (1.5 s), five times over: the spheres
+//   still in the air, the machine starting. Both worlds do the same work
+//   there, though not bit for bit the same trajectories (the layer orders
+//   its contacts differently).
+// - 10s: 600 frames (10 s), the machine settling and the spheres piling up,
+//   three times over, with 0 to 4000 spheres: the scaling figure. Past about
+//   1.5 s contacts make the two piles differ, as any two slightly different
+//   rigid-body simulations do, so the times there measure two different
+//   piles of the same kind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
