@@ -86,8 +86,7 @@ SphereTables BuildSphereTables() {
     auto put = [&p](float x, float y, float z) { *p++ = x, *p++ = y, *p++ = z; };
     put(0.0f, 0.0f, 1.0f);
     for (int i = 1; i < kStacks; ++i)
-        for (int j = 0; j < kSlices; ++j)
-            put(slice.cos[j] * stack.sin[i], slice.sin[j] * stack.sin[i], stack.cos[i]);
+        for (int j = 0; j < kSlices; ++j) put(slice.cos[j] * stack.sin[i], slice.sin[j] * stack.sin[i], stack.cos[i]);
     put(0.0f, 0.0f, -1.0f);
 
     // The strips in the toolkit's order, each as pairs of indices.

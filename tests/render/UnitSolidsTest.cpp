@@ -113,6 +113,7 @@ TEST(UnitSolids, TheSphereIsTheToolkitsSphereTriangleForTriangle) {
     // drawn. The toolkit's strips also make 24 degenerate triangles at the
     // poles (two equal corners, no pixel); every other one must be ours, in
     // the same order with the same corners in the same order.
+    UseGlTestWindow(512, 512);
     glEnable(GL_LIGHTING);
     const Feedback kept = CaptureFeedback(2, DrawUnitSphere);
     const Feedback toolkit = CaptureFeedback(2, [] { glutSolidSphere(1.0, 12, 12); });
