@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "GlTestContext.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
 #include "app/peer/ImmediateFrame.h"
 #include "render/GL.h"
+#include "support/Pixels.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 
 #include <functional>
 
-#include "GlTestContext.h"
 #include "app/Overlay.h"
 #include "model/GlyphLists.h"
 #include "render/GL.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
 
 #include <GL/freeglut_ext.h>  // glutMainLoopEvent, after the toolkit header
 

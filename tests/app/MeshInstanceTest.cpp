@@ -10,11 +10,13 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "EngineScene.h"
-#include "GlTestContext.h"
 #include "app/FrameLoop.h"
 #include "app/MeshInstances.h"
 #include "render/GL.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -59,12 +61,12 @@ protected:
     }
 
     CubeFile cube;
-    EngineScene world;
+    TestWorld world{{.ground = false}};
     bool textureLeftOn = true;
 };
 
 TEST_F(MeshInstance, TheModelFollowsItsActorsPose) {
-    Mesh mesh(cube.path(), NxVec3(0, 0, 0), 0.0f, false, &world.sdk(), &world.scene());
+    Mesh mesh(cube.path(), NxVec3(0, 0, 0), 0.0f, false, world.sdk, world.scene);
     ASSERT_NE(mesh.actor, nullptr);
     Frame frame = Draw(mesh);
     EXPECT_TRUE(Drawn(frame, 0, 0));
@@ -79,10 +81,10 @@ TEST_F(MeshInstance, TheModelFollowsItsActorsPose) {
 }
 
 TEST_F(MeshInstance, PartsAreDrawnInTheirOwnActorsPosesAndNullPartsSkipped) {
-    Mesh mesh(cube.path(), NxVec3(0, 0, 0), 0.0f, false, &world.sdk(), &world.scene());
+    Mesh mesh(cube.path(), NxVec3(0, 0, 0), 0.0f, false, world.sdk, world.scene);
     ASSERT_NE(mesh.actor, nullptr);
     ASSERT_EQ(mesh.model->meshes.size(), 1u);
-    NxActor* part = world.Box(NxVec3(-2, 2, 0), NxVec3(0.1f, 0.1f, 0.1f));
+    NxActor* part = world.box(NxVec3(-2, 2, 0), NxVec3(0.1f, 0.1f, 0.1f), 0);
     mesh.partActors = {part};
     Frame frame = Draw(mesh);
     EXPECT_TRUE(Drawn(frame, -2, 2)) << "the part follows its own actor";
@@ -95,7 +97,7 @@ TEST_F(MeshInstance, PartsAreDrawnInTheirOwnActorsPosesAndNullPartsSkipped) {
 }
 
 TEST_F(MeshInstance, AMeshWhoseFileCouldNotBeLoadedDrawsNothing) {
-    Mesh missing("/nonexistent/model.obj", NxVec3(0, 0, 0), 0.0f, false, &world.sdk(), &world.scene());
+    Mesh missing("/nonexistent/model.obj", NxVec3(0, 0, 0), 0.0f, false, world.sdk, world.scene);
     const Frame frame = Draw(missing);
     EXPECT_EQ(frame.Count(0, 0, kSize, kSize, [](const Rgb& p) { return p.r || p.g || p.b; }), 0);
     EXPECT_FALSE(textureLeftOn);

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
-#include "EngineTestHelpers.h"
-#include "ScratchDirectory.h"
 #include "cooking/Mesh.h"
 #include "model/Materials.h"
 #include "model/ObjLoader.h"
+#include "support/ConsoleCapture.h"
+#include "support/ScratchDirectory.h"
+#include "support/TestWorld.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "ConsoleCapture.h"
-#include "ScratchDirectory.h"
 #include "model/Materials.h"
 #include "model/ObjLoader.h"
+#include "support/ConsoleCapture.h"
+#include "support/ScratchDirectory.h"
 
 class ModelTest : public ::testing::Test {
 protected:

@@ -8,10 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "GlTestContext.h"
 #include "render/ActorDrawing.h"  // groundShadowMatrix
 #include "render/GL.h"
 #include "render/UnitSolids.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
 
 namespace {
 
