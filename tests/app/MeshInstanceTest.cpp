@@ -30,16 +30,16 @@ public:
         char name[] = "/tmp/cube-XXXXXX.obj";
         const int fd = mkstemps(name, 4);  // unique while it exists, suffix included
         close(fd);
-        path_ = name;
-        std::ofstream obj(path_);
+        filePath = name;
+        std::ofstream obj(filePath);
         obj << "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
                "f 1 4 3 2\nf 5 6 7 8\nf 1 5 8 4\nf 2 3 7 6\nf 4 8 7 3\nf 1 2 6 5\n";
     }
-    ~CubeFile() { std::remove(path_.c_str()); }
-    const std::string& path() const { return path_; }
+    ~CubeFile() { std::remove(filePath.c_str()); }
+    const std::string& path() const { return filePath; }
 
 private:
-    std::string path_;
+    std::string filePath;
 };
 
 class MeshInstance : public ::testing::Test {

@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
-        for (MESH* mesh : meshes_) delete mesh;
+        for (MESH* mesh : meshes) delete mesh;
         ModelTest::TearDown();
     }
 
@@ -93,7 +93,7 @@ protected:
     // pixel columns and rows), each with the material of `materials`.
     MESH* Rectangles(const std::vector<std::array<int, 4>>& rects, const std::vector<int>& materials) {
         MESH* mesh = new MESH;
-        meshes_.push_back(mesh);
+        meshes.push_back(mesh);
         mesh->normals.push_back(VERT{0, 0, 1});
         mesh->texCoords.push_back(TEXCOORD{0.5f, 0.5f, 0});
         for (std::size_t r = 0; r < rects.size(); ++r) {
@@ -116,7 +116,7 @@ protected:
 
     static void Clear() { glClear(GL_COLOR_BUFFER_BIT); }
 
-    std::vector<MESH*> meshes_;
+    std::vector<MESH*> meshes;
 };
 
 TEST_F(Drawing, RenderModesTexturedSolidAndWireframe) {
@@ -243,7 +243,7 @@ TEST_F(Drawing, DisplayListStates) {
     OBJ object;
     MESH* mesh = Rectangles({{16, 16, 48, 48}}, {Material(kRed)});
     object.meshes.push_back(mesh);
-    meshes_.clear();  // owned by the object from here
+    meshes.clear();  // owned by the object from here
 
     // -1: immediate mode on every call.
     DrawMesh(mesh, true, true, -1);
@@ -299,7 +299,7 @@ TEST_F(Drawing, ReleasingPendingListsAndPreparingEveryObject) {
     a->meshes.push_back(Rectangles({{0, 0, 9, 9}}, {-1}));
     a->meshes.push_back(Rectangles({{10, 0, 19, 9}}, {-1}));
     b->meshes.push_back(Rectangles({{20, 0, 29, 9}}, {-1}));
-    meshes_.clear();
+    meshes.clear();
     gObjects = {a, b};
     PrepareDisplayLists(nullptr);
     for (OBJ* o : {a, b})

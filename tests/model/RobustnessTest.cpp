@@ -64,7 +64,7 @@ protected:
         LoadMaterialLibrary("fuzz.mtl", "", true);
     }
 
-    ScratchDirectory scratch_;
+    ScratchDirectory scratch;
 };
 
 const std::string kModel =

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FlushDenormals.h"  // engine/shared: also the peer's
+#include "SleepSettings.h"   // engine/shared: also the peer's
 #include "collision/BroadPhase.h"
 #include "collision/MeshContacts.h"
 #include "collision/SphereContacts.h"
-#include "core/FlushDenormals.h"
 #include "core/Material.h"
 #include "dynamics/Actor.h"
 #include "dynamics/ContactSolver.h"
 #include "dynamics/DynamicsWorld.h"
-#include "dynamics/SleepSettings.h"
 #include "joints/CreateJoint.h"
 
 Scene::Scene(const NxSceneDesc& desc)
