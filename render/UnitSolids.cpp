@@ -54,9 +54,9 @@ struct SphereTables {
     std::vector<GLushort> triangles;  // 264 triangles: 12 strips of 24, less 12 at each pole
 };
 
-// Sine and cosine of `steps` + 1 equal angles of `total` / `steps`
-// radians (float), the last one exact: (0, 1) for a full turn, (0, -1) for
-// half a turn.
+// Sine and cosine of the 13 angles 0, `angle`, 2 `angle`, ... 12 `angle`
+// (radians, float), the last one set exactly: (0, 1) when the 12 steps make
+// a full turn, (0, -1) when they make half a turn.
 struct CircleTable {
     std::array<float, kSlices + 1> sin, cos;
 };
