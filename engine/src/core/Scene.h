@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bullet/Convert.h"
-#include "core/DynamicsWorld.h"
+#include "dynamics/DynamicsWorld.h"
 #include "engine/NxScene.h"
 
 class Actor;
