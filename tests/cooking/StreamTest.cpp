@@ -11,8 +11,8 @@
 #include <limits>
 #include <vector>
 
-#include "AssertionRecorder.h"
 #include "cooking/Stream.h"
+#include "support/AssertionRecorder.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
-// The demonstration's physics world for the machine's tests: the engine, the
-// scene with its timing, default material and ground plane, and the machine,
-// as at start-up; plus geometric probes (the actor indices are the
-// machine's own, from physics/Machine.h).
+// The demonstration's physics world for the machine's tests: the shared test
+// world as InitPhysics makes it (engine, scene, timing, default material,
+// ground plane) with the machine built into it; plus geometric probes (the
+// actor indices are the machine's own, from physics/Machine.h).
 #pragma once
 
 #include "engine/NxPhysics.h"
 #include "physics/Machine.h"  // the machine's actor indices
 
-// Start-up as the program does it (InitPhysics: engine, scene, timing,
-// default material, ground plane, machine), and a list of the course's
-// static boxes for StaticBoxEntered.
+// Start-up as the program does it (the steps of InitPhysics, then
+// BuildMachine), and a list of the course's static boxes for StaticBoxEntered.
 void StartMachineWorld();
-// Releases the scene and the engine and clears the globals.
+// Releases the world; the globals are as before StartMachineWorld.
 void StopMachineWorld();
 // Advances the scene by `frames` frames of gTimeStep, as the frame loop does.
 void StepFrames(int frames);

@@ -12,13 +12,14 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "GlTestContext.h"
 #include "RunnerProcess.h"
 #include "app/AppGlobals.h"
 #include "app/FrameLoop.h"  // InitGL, ReshapeCallback, StepPhysics, DrawScene
 #include "app/Input.h"      // ThrowSphere
 #include "physics/PhysicsGlobals.h"
 #include "physics/World.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Helpers for cooking tests: cooking into bytes, and a read stream over
-// bytes that, unlike MemoryReadBuffer, knows where they end: past the end it
+// Cooked bytes for tests that feed readers: a write buffer's bytes, and a
+// read stream over bytes that, unlike MemoryReadBuffer, knows where they end: past the end it
 // yields zero bytes and counts how many were asked for, so a test can feed a
 // truncated stream safely and see how much a reader wanted.
 #pragma once
