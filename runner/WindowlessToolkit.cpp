@@ -117,42 +117,6 @@ int glutBitmapWidth(void* handle, int character) {
     return FontOf(handle).characters[character][0];
 }
 
-// Poles on +-Z; `stacks` - 1 rings of `slices` vertices; one strip per stack.
-void glutSolidSphere(double radiusIn, GLint slices, GLint stacks) {
-    if (slices <= 0 || stacks < 2) return;
-    const float radius = static_cast<float>(radiusIn);
-    std::vector<float> sin1, cos1, sin2, cos2;
-    CircleTable(-slices, false, sin1, cos1);
-    CircleTable(stacks, true, sin2, cos2);
-    std::vector<float> v, n;
-    Push(v, 0, 0, radius);
-    Push(n, 0, 0, 1);
-    for (int i = 1; i < stacks; ++i) {
-        for (int j = 0; j < slices; ++j) {
-            const float x = cos1[j] * sin2[i], y = sin1[j] * sin2[i], z = cos2[i];
-            Push(v, x * radius, y * radius, z * radius);
-            Push(n, x, y, z);
-        }
-    }
-    Push(v, 0, 0, -radius);
-    Push(n, 0, 0, -1);
-    const GLushort last = static_cast<GLushort>(slices * (stacks - 1) + 1);
-
-    std::vector<GLushort> strips;
-    for (int j = 0; j < slices; ++j) strips.insert(strips.end(), {GLushort(j + 1), 0});
-    strips.insert(strips.end(), {1, 0});
-    for (int i = 0; i < stacks - 2; ++i) {
-        const int offset = 1 + i * slices;
-        for (int j = 0; j < slices; ++j)
-            strips.insert(strips.end(), {GLushort(offset + j + slices), GLushort(offset + j)});
-        strips.insert(strips.end(), {GLushort(offset + slices), GLushort(offset)});
-    }
-    const int offset = 1 + (stacks - 2) * slices;
-    for (int j = 0; j < slices; ++j) strips.insert(strips.end(), {last, GLushort(offset + j)});
-    strips.insert(strips.end(), {last, GLushort(offset)});
-    DrawStrips(v, n, strips, stacks);
-}
-
 // Base circle at z = 0 (its own ring, facing -Z), `stacks` + 1 rings up to
 // the tip at z = height; one strip for the base, one per stack.
 void glutSolidCone(double baseIn, double heightIn, GLint slices, GLint stacks) {
