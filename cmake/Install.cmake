@@ -55,8 +55,8 @@ foreach(library base model render cooking physics app)
           FILES_MATCHING PATTERN "*.h" PATTERN peer EXCLUDE)  # app/peer: for the tests and benchmarks only
 endforeach()
 
-# The programs. The headless runner joins this list once it exists.
-install(TARGETS physics_demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The programs: the demonstration and the machine without a window.
+install(TARGETS physics_demo machine_runner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(EXPORT DominoTargets NAMESPACE Domino:: DESTINATION ${DOMINO_INSTALL_CMAKEDIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/DominoConfig.cmake.in
