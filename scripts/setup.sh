@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages this project builds, tests and runs with.
-# Idempotent: when everything is present it prints nothing and returns at once;
-# it runs `apt-get update` only when something is missing.
+# Installs the Debian packages this project builds, tests and runs with;
+# `setup.sh fuzz` also those of fuzzing (clang 14 and its libFuzzer runtime,
+# for scripts/fuzz.sh). Idempotent: when everything is present it prints
+# nothing and returns at once; it runs `apt-get update` only when something is
+# missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +16,9 @@ PACKAGES=(
   xvfb xauth xdotool x11-apps imagemagick
   clang-format
 )
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

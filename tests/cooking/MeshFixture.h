@@ -145,13 +145,13 @@ protected:
     NxConvexMesh* CreateConvex(const NxConvexMeshDesc& desc) {
         MemoryWriteBuffer out;
         if (!NxCookConvexMesh(desc, out)) return nullptr;
-        MemoryReadBuffer in(out.data);
+        MemoryReadBuffer in(out.data, out.currentSize);
         return CreateConvex(in);
     }
     NxTriangleMesh* CreateTriangles(const NxTriangleMeshDesc& desc) {
         MemoryWriteBuffer out;
         if (!NxCookTriangleMesh(desc, out)) return nullptr;
-        MemoryReadBuffer in(out.data);
+        MemoryReadBuffer in(out.data, out.currentSize);
         return CreateTriangles(in);
     }
     NxConvexMesh* CookHull(const std::vector<NxVec3>& points) { return CreateConvex(HullDesc(points)); }

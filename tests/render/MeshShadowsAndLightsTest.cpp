@@ -39,7 +39,7 @@ protected:
         desc.flags = NX_CF_COMPUTE_CONVEX;
         MemoryWriteBuffer cooked;
         if (!NxCookConvexMesh(desc, cooked)) return nullptr;
-        MemoryReadBuffer readBack(cooked.data);
+        MemoryReadBuffer readBack(cooked.data, cooked.currentSize);
         NxConvexShapeDesc shape;
         shape.meshData = world.sdk().createConvexMesh(readBack);
         return shape.meshData ? world.Add(shape, position, 1.0f) : nullptr;
@@ -56,7 +56,7 @@ protected:
         meshDesc.triangles = kCubeTriangles;
         MemoryWriteBuffer cooked;
         if (!NxCookTriangleMesh(meshDesc, cooked)) return nullptr;
-        MemoryReadBuffer readBack(cooked.data);
+        MemoryReadBuffer readBack(cooked.data, cooked.currentSize);
         NxTriangleMeshShapeDesc shape;
         shape.meshData = world.sdk().createTriangleMesh(readBack);
         if (withUserData) shape.userData = &meshDesc;
