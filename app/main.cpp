@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
     glutSpecialUpFunc(SpecialKeyUpCallback);
 
     InitGL();
-    InitPhysics();
+    // The interface version asked of the engine comes from the build: the
+    // engine's own, except in the test program that drives the refusal.
+    InitPhysics(REQUESTED_ENGINE_VERSION);
     glutMainLoop();
     return 0;
 }

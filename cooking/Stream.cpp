@@ -58,16 +58,16 @@ UserStream::~UserStream() {
     if (file) std::fclose(file);
 }
 
-NxU8 UserStream::readByte() const { return ReadValue<NxU8>(file, failed_); }
-NxU16 UserStream::readWord() const { return ReadValue<NxU16>(file, failed_); }
-NxU32 UserStream::readDword() const { return ReadValue<NxU32>(file, failed_); }
-NxF32 UserStream::readFloat() const { return ReadValue<NxF32>(file, failed_); }
-NxF64 UserStream::readDouble() const { return ReadValue<NxF64>(file, failed_); }
+NxU8 UserStream::readByte() const { return ReadValue<NxU8>(file, failed); }
+NxU16 UserStream::readWord() const { return ReadValue<NxU16>(file, failed); }
+NxU32 UserStream::readDword() const { return ReadValue<NxU32>(file, failed); }
+NxF32 UserStream::readFloat() const { return ReadValue<NxF32>(file, failed); }
+NxF64 UserStream::readDouble() const { return ReadValue<NxF64>(file, failed); }
 
 void UserStream::readBuffer(void* buffer, NxU32 size) const {
     size_t w = ReadElement(file, buffer, size);
     ASSERTION(w);
-    if (!w) failed_ = true;
+    if (!w) failed = true;
 }
 
 NxStream& UserStream::storeByte(NxU8 b) {
@@ -167,15 +167,13 @@ NxStream& MemoryWriteBuffer::storeBuffer(const void* buffer, NxU32 size) {
 
 MemoryReadBuffer::MemoryReadBuffer(const NxU8* data, NxU32 size) : cursor(data), end(data + size) {}
 
-NxU8 MemoryReadBuffer::readByte() const { return CopyFromCursor<NxU8>(cursor, end, failed_); }
-NxU16 MemoryReadBuffer::readWord() const { return CopyFromCursor<NxU16>(cursor, end, failed_); }
-NxU32 MemoryReadBuffer::readDword() const { return CopyFromCursor<NxU32>(cursor, end, failed_); }
-NxF32 MemoryReadBuffer::readFloat() const { return CopyFromCursor<NxF32>(cursor, end, failed_); }
-NxF64 MemoryReadBuffer::readDouble() const { return CopyFromCursor<NxF64>(cursor, end, failed_); }
+NxU8 MemoryReadBuffer::readByte() const { return CopyFromCursor<NxU8>(cursor, end, failed); }
+NxU16 MemoryReadBuffer::readWord() const { return CopyFromCursor<NxU16>(cursor, end, failed); }
+NxU32 MemoryReadBuffer::readDword() const { return CopyFromCursor<NxU32>(cursor, end, failed); }
+NxF32 MemoryReadBuffer::readFloat() const { return CopyFromCursor<NxF32>(cursor, end, failed); }
+NxF64 MemoryReadBuffer::readDouble() const { return CopyFromCursor<NxF64>(cursor, end, failed); }
 
-void MemoryReadBuffer::readBuffer(void* buffer, NxU32 size) const {
-    CopyFromCursor(cursor, end, failed_, buffer, size);
-}
+void MemoryReadBuffer::readBuffer(void* buffer, NxU32 size) const { CopyFromCursor(cursor, end, failed, buffer, size); }
 
 NxStream& MemoryReadBuffer::storeByte(NxU8) {
     ASSERTION(0);

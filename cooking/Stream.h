@@ -34,12 +34,12 @@ public:
     NxStream& storeDouble(NxF64 f) override;
     NxStream& storeBuffer(const void* buffer, NxU32 size) override;
 
-    bool readFailed() const override { return failed_; }
+    bool readFailed() const override { return failed; }
 
     FILE* file;  // owned, closed by the destructor; null when the open failed
 
 private:
-    mutable bool failed_ = false;  // a read moved less than its element
+    mutable bool failed = false;  // a read moved less than its element
 };
 
 // A growable block that stores append to. It grows to exactly what a store
@@ -98,11 +98,11 @@ public:
     NxStream& storeDouble(NxF64 f) override;
     NxStream& storeBuffer(const void* buffer, NxU32 size) override;
 
-    bool readFailed() const override { return failed_; }
+    bool readFailed() const override { return failed; }
 
     mutable const NxU8* cursor;  // the next byte to read; reads are const but advance it
     const NxU8* const end;       // one past the last byte that may be read
 
 private:
-    mutable bool failed_ = false;  // a read asked for more than remained
+    mutable bool failed = false;  // a read asked for more than remained
 };

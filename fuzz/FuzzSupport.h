@@ -26,17 +26,17 @@ void SilenceStandardOutput();
 // Takes the input apart: bytes from the front, zeros once it runs out.
 class InputBytes {
 public:
-    InputBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    uint8_t Byte() { return offset_ < size_ ? data_[offset_++] : 0; }
+    InputBytes(const uint8_t* data, size_t size) : data(data), size(size) {}
+    uint8_t Byte() { return offset < size ? data[offset++] : 0; }
     uint32_t Dword() {
         uint32_t value = 0;
         for (int i = 0; i < 4; ++i) value |= uint32_t(Byte()) << (8 * i);
         return value;
     }
-    size_t Left() const { return size_ - offset_; }
+    size_t Left() const { return size - offset; }
 
 private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t offset_ = 0;
+    const uint8_t* data;
+    size_t size;
+    size_t offset = 0;
 };

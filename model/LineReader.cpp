@@ -6,47 +6,46 @@ namespace {
 constexpr std::size_t kInitialCapacity = 1 << 18;  // bytes; grows for longer lines
 }
 
-LineReader::LineReader(std::FILE* file)
-    : file_(file), buffer_(new char[kInitialCapacity]), capacity_(kInitialCapacity) {}
+LineReader::LineReader(std::FILE* file) : file(file), buffer(new char[kInitialCapacity]), capacity(kInitialCapacity) {}
 
 bool LineReader::Next(std::string_view* line) {
-    std::size_t searched = begin_;
+    std::size_t searched = begin;
     for (;;) {
-        const void* found = std::memchr(buffer_.get() + searched, '\n', end_ - searched);
+        const void* found = std::memchr(buffer.get() + searched, '\n', end - searched);
         if (found != nullptr) {
-            const std::size_t newline = static_cast<const char*>(found) - buffer_.get();
-            *line = std::string_view(buffer_.get() + begin_, newline - begin_);
-            begin_ = newline + 1;
+            const std::size_t newline = static_cast<const char*>(found) - buffer.get();
+            *line = std::string_view(buffer.get() + begin, newline - begin);
+            begin = newline + 1;
             return true;
         }
-        const std::size_t scannedBytes = end_ - begin_;
-        if (fileDone_ || !Refill()) break;
-        searched = begin_ + scannedBytes;  // Refill moved the unread bytes to the front
+        const std::size_t scannedBytes = end - begin;
+        if (fileDone || !Refill()) break;
+        searched = begin + scannedBytes;  // Refill moved the unread bytes to the front
     }
-    if (failed_) return false;
-    atEnd_ = true;
-    if (begin_ == end_) return false;
-    *line = std::string_view(buffer_.get() + begin_, end_ - begin_);
-    begin_ = end_;
+    if (failed) return false;
+    atEnd = true;
+    if (begin == end) return false;
+    *line = std::string_view(buffer.get() + begin, end - begin);
+    begin = end;
     return true;
 }
 
 bool LineReader::Refill() {
-    const std::size_t unread = end_ - begin_;
-    if (begin_ > 0) std::memmove(buffer_.get(), buffer_.get() + begin_, unread);
-    begin_ = 0;
-    end_ = unread;
-    if (end_ == capacity_) {
-        std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
-        std::memcpy(larger.get(), buffer_.get(), end_);
-        buffer_ = std::move(larger);
-        capacity_ *= 2;
+    const std::size_t unread = end - begin;
+    if (begin > 0) std::memmove(buffer.get(), buffer.get() + begin, unread);
+    begin = 0;
+    end = unread;
+    if (end == capacity) {
+        std::unique_ptr<char[]> larger(new char[capacity * 2]);
+        std::memcpy(larger.get(), buffer.get(), end);
+        buffer = std::move(larger);
+        capacity *= 2;
     }
-    const std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
-    end_ += got;
+    const std::size_t got = std::fread(buffer.get() + end, 1, capacity - end, file);
+    end += got;
     if (got == 0) {
-        fileDone_ = true;
-        failed_ = std::ferror(file_) != 0;
+        fileDone = true;
+        failed = std::ferror(file) != 0;
         return false;
     }
     return true;

@@ -18,22 +18,22 @@ public:
 
     // The end of the file has been reached (getline's eofbit): after a last line
     // without '\n', or after a read that found nothing.
-    bool AtEnd() const { return atEnd_; }
+    bool AtEnd() const { return atEnd; }
 
     // Reading the file failed (getline's badbit).
-    bool Failed() const { return failed_; }
+    bool Failed() const { return failed; }
 
 private:
     // Moves the unread bytes to the front, grows the buffer when they fill it,
     // and reads more. False when nothing more can be read.
     bool Refill();
 
-    std::FILE* file_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_;
-    std::size_t begin_ = 0;  // first unread byte
-    std::size_t end_ = 0;    // one past the last byte read
-    bool fileDone_ = false;
-    bool atEnd_ = false;
-    bool failed_ = false;
+    std::FILE* file;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity;
+    std::size_t begin = 0;  // first unread byte
+    std::size_t end = 0;    // one past the last byte read
+    bool fileDone = false;
+    bool atEnd = false;
+    bool failed = false;
 };

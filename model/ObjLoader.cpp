@@ -68,7 +68,7 @@ void ReadCorners(std::string_view argument, std::vector<Corner>* corners) {
 class ObjReader {
 public:
     ObjReader(OBJ* object, std::string directory, bool mipmaps)
-        : object_(object), directory_(std::move(directory)), mipmaps_(mipmaps) {}
+        : object(object), directory(std::move(directory)), mipmaps(mipmaps) {}
 
     // Carries out one line; false when the load must stop with null.
     bool Directive(std::string_view line);
@@ -85,15 +85,15 @@ private:
     void Vertex(std::string_view argument);
     void Face(std::string_view argument);
 
-    OBJ* object_;
-    std::string directory_;  // caminho: prefixed to library and texture names
-    bool mipmaps_;
-    MESH* current_ = nullptr;
-    int material_ = -1;
-    long long vertexOffset_ = 0, normalOffset_ = 0, texCoordOffset_ = 0;
-    VERT min_, max_;
-    std::vector<Corner> corners_;
-    std::unordered_set<std::string> librariesRead_;  // mtllib arguments of this load
+    OBJ* object;
+    std::string directory;  // caminho: prefixed to library and texture names
+    bool mipmaps;
+    MESH* current = nullptr;
+    int material = -1;
+    long long vertexOffset = 0, normalOffset = 0, texCoordOffset = 0;
+    VERT min, max;
+    std::vector<Corner> corners;
+    std::unordered_set<std::string> librariesRead;  // mtllib arguments of this load
 };
 
 bool StartsWith(std::string_view line, std::string_view prefix) {
@@ -116,16 +116,16 @@ void ReadFloats(std::string_view argument, float* values[3]) {
 }
 
 MESH* ObjReader::Current() {
-    if (current_ == nullptr && !NewMesh("objeto")) return nullptr;
-    return current_;
+    if (current == nullptr && !NewMesh("objeto")) return nullptr;
+    return current;
 }
 
 bool ObjReader::NewMesh(std::string_view name) {
     MESH* mesh = new (std::nothrow) MESH;
     if (mesh == nullptr) return false;
     mesh->name = name;
-    object_->meshes.push_back(mesh);
-    current_ = mesh;
+    object->meshes.push_back(mesh);
+    current = mesh;
     return true;
 }
 
@@ -133,14 +133,14 @@ bool ObjReader::Directive(std::string_view line) {
     switch (line[0]) {
         case 'o':
             if (!StartsWith(line, "o ")) return true;
-            if (current_ != nullptr) {
+            if (current != nullptr) {
                 ReportMesh();
-                vertexOffset_ += static_cast<long long>(current_->vertices.size());
-                normalOffset_ += static_cast<long long>(current_->normals.size());
-                texCoordOffset_ += static_cast<long long>(current_->texCoords.size());
+                vertexOffset += static_cast<long long>(current->vertices.size());
+                normalOffset += static_cast<long long>(current->normals.size());
+                texCoordOffset += static_cast<long long>(current->texCoords.size());
             }
             if (!NewMesh(ArgumentFrom(line, 2))) return false;
-            std::cout << "Novo modelo: " << current_->name << "\n";
+            std::cout << "Novo modelo: " << current->name << "\n";
             return true;
         case 'm':
             if (!StartsWith(line, "mtllib")) return true;
@@ -149,22 +149,22 @@ bool ObjReader::Directive(std::string_view line) {
                 std::cout << "++++> " << library << "\n";
                 // Reading a library again would add nothing (the first
                 // definition of a name wins) and cost its whole size again.
-                if (librariesRead_.insert(library).second) LoadMaterialLibrary(library, directory_, mipmaps_);
-                object_->hasMaterials = true;
+                if (librariesRead.insert(library).second) LoadMaterialLibrary(library, directory, mipmaps);
+                object->hasMaterials = true;
             }
             return true;
         case 'u':
             if (StartsWith(line, "usemtl")) {
                 const std::string name(ArgumentFrom(line, 7));
-                const int material = FindMaterial(name);
-                if (material == -1) {
+                const int found = FindMaterial(name);
+                if (found == -1) {
                     std::cout << "Erro! Material " << name << " n\xE3o encontrado!\n";
                     return false;
                 }
-                material_ = material;
+                material = found;
             } else if (StartsWith(line, "usemat")) {
                 const std::string_view texture = ArgumentFrom(line, 7);
-                if (texture != "(null)") CarregaTextura(directory_ + std::string(texture), mipmaps_);
+                if (texture != "(null)") CarregaTextura(directory + std::string(texture), mipmaps);
             }
             return true;
         case 'v':
@@ -176,14 +176,14 @@ bool ObjReader::Directive(std::string_view line) {
                 VERT normal;
                 float* values[3] = {&normal.x, &normal.y, &normal.z};
                 ReadFloats(line.substr(3), values);
-                current_->normals.push_back(normal);
-                object_->hasNormals = true;
+                current->normals.push_back(normal);
+                object->hasNormals = true;
             } else if (StartsWith(line, "vt ")) {
                 if (Current() == nullptr) return false;
                 TEXCOORD texCoord{0.0f, 0.0f, 0.0f};
                 float* values[3] = {&texCoord.u, &texCoord.v, &texCoord.w};
                 ReadFloats(line.substr(3), values);
-                current_->texCoords.push_back(texCoord);
+                current->texCoords.push_back(texCoord);
             }
             return true;
         case 'f':
@@ -200,50 +200,50 @@ void ObjReader::Vertex(std::string_view argument) {
     VERT vertex;
     float* values[3] = {&vertex.x, &vertex.y, &vertex.z};
     ReadFloats(argument, values);
-    current_->vertices.push_back(vertex);
-    if (current_->vertices.size() == 1) {
-        min_ = max_ = vertex;
+    current->vertices.push_back(vertex);
+    if (current->vertices.size() == 1) {
+        min = max = vertex;
         return;
     }
-    if (vertex.x < min_.x) min_.x = vertex.x;
-    if (vertex.y < min_.y) min_.y = vertex.y;
-    if (vertex.z < min_.z) min_.z = vertex.z;
-    if (vertex.x > max_.x) max_.x = vertex.x;
-    if (vertex.y > max_.y) max_.y = vertex.y;
-    if (vertex.z > max_.z) max_.z = vertex.z;
+    if (vertex.x < min.x) min.x = vertex.x;
+    if (vertex.y < min.y) min.y = vertex.y;
+    if (vertex.z < min.z) min.z = vertex.z;
+    if (vertex.x > max.x) max.x = vertex.x;
+    if (vertex.y > max.y) max.y = vertex.y;
+    if (vertex.z > max.z) max.z = vertex.z;
 }
 
 void ObjReader::Face(std::string_view argument) {
-    ReadCorners(argument, &corners_);
+    ReadCorners(argument, &corners);
     bool anyTexture = false, anyNormal = false;
-    for (const Corner& c : corners_) {
+    for (const Corner& c : corners) {
         anyTexture |= c.hasTexture;
         anyNormal |= c.hasNormal;
     }
-    FACE& face = current_->faces.emplace_back();
-    face.count = static_cast<int>(corners_.size());
-    face.vertIndices.reserve(corners_.size());
-    for (const Corner& c : corners_) {
-        face.vertIndices.push_back(c.hasVertex ? LocalIndex(c.vertex, vertexOffset_) : -1);
+    FACE& face = current->faces.emplace_back();
+    face.count = static_cast<int>(corners.size());
+    face.vertIndices.reserve(corners.size());
+    for (const Corner& c : corners) {
+        face.vertIndices.push_back(c.hasVertex ? LocalIndex(c.vertex, vertexOffset) : -1);
     }
     if (anyTexture) {
-        face.texIndices.reserve(corners_.size());
-        for (const Corner& c : corners_) {
-            face.texIndices.push_back(c.hasTexture ? LocalIndex(c.texture, texCoordOffset_) : -1);
+        face.texIndices.reserve(corners.size());
+        for (const Corner& c : corners) {
+            face.texIndices.push_back(c.hasTexture ? LocalIndex(c.texture, texCoordOffset) : -1);
         }
     }
     if (anyNormal) {
-        face.normalIndices.reserve(corners_.size());
-        for (const Corner& c : corners_) {
-            face.normalIndices.push_back(c.hasNormal ? LocalIndex(c.normal, normalOffset_) : -1);
+        face.normalIndices.reserve(corners.size());
+        for (const Corner& c : corners) {
+            face.normalIndices.push_back(c.hasNormal ? LocalIndex(c.normal, normalOffset) : -1);
         }
     }
-    face.material = material_;
+    face.material = material;
 }
 
 void ObjReader::ReportMesh() const {
     const std::size_t none = 0;
-    const MESH* mesh = current_;
+    const MESH* mesh = current;
     std::cout << "Vertices: " << (mesh ? mesh->vertices.size() : none) << "\n"
               << "Faces:    " << (mesh ? mesh->faces.size() : none) << "\n"
               << "Normais:  " << (mesh ? mesh->normals.size() : none) << "\n"
@@ -251,8 +251,8 @@ void ObjReader::ReportMesh() const {
 }
 
 void ObjReader::ReportBounds() const {
-    std::cout << "Limites: " << min_.x << " " << min_.y << " " << min_.z << " - " << max_.x << " " << max_.y << " "
-              << max_.z << "\n";
+    std::cout << "Limites: " << min.x << " " << min.y << " " << min.z << " - " << max.x << " " << max.y << " " << max.z
+              << "\n";
 }
 
 }  // namespace

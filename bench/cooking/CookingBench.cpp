@@ -7,6 +7,8 @@
 
 #include "cooking/Stream.h"
 #include "engine/NxPhysics.h"
+#include "physics/World.h"
+#include "support/CookedMeshes.h"
 
 namespace {
 
@@ -44,29 +46,8 @@ Grid MakeGrid() {
     return g;
 }
 
-NxConvexMeshDesc HullDesc(const std::vector<NxVec3>& points) {
-    NxConvexMeshDesc desc;
-    desc.numVertices = NxU32(points.size());
-    desc.pointStrideBytes = sizeof(NxVec3);
-    desc.points = points.data();
-    desc.flags = NX_CF_COMPUTE_CONVEX;
-    return desc;
-}
-
 NxTriangleMeshDesc GridDesc(const Grid& g) {
-    NxTriangleMeshDesc desc;
-    desc.numVertices = NxU32(g.points.size());
-    desc.numTriangles = NxU32(g.triangles.size() / 3);
-    desc.pointStrideBytes = sizeof(NxVec3);
-    desc.triangleStrideBytes = 3 * sizeof(NxU32);
-    desc.points = g.points.data();
-    desc.triangles = g.triangles.data();
-    return desc;
-}
-
-NxPhysicsSDK* CreateSdk() {
-    return NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, nullptr, NxPhysicsSDKDesc(), nullptr,
-                              "3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+    return TriangleDesc(g.points, g.triangles.data(), NxU32(g.triangles.size() / 3), 3 * sizeof(NxU32), 0);
 }
 
 void BM_CookHull255Points(benchmark::State& state) {
@@ -83,7 +64,7 @@ void BM_CookHull255Points(benchmark::State& state) {
 BENCHMARK(BM_CookHull255Points)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadHull255Points(benchmark::State& state) {
-    NxPhysicsSDK* sdk = CreateSdk();
+    NxPhysicsSDK* sdk = CreateEngine();
     MemoryWriteBuffer out;
     NxCookConvexMesh(HullDesc(BallPoints()), out);
     for (auto _ : state) {
@@ -114,7 +95,7 @@ BENCHMARK(BM_CookTriangleMesh100k)->Unit(benchmark::kMillisecond);
 
 // Reading back includes building the mesh's bounding-volume tree.
 void BM_ReadTriangleMesh100k(benchmark::State& state) {
-    NxPhysicsSDK* sdk = CreateSdk();
+    NxPhysicsSDK* sdk = CreateEngine();
     MemoryWriteBuffer out;
     NxCookTriangleMesh(GridDesc(MakeGrid()), out);
     for (auto _ : state) {

@@ -5,38 +5,18 @@
 
 #include "physics/ActorFactories.h"
 #include "physics/JointFactories.h"
-#include "physics/PhysicsGlobals.h"
+#include "support/TestWorld.h"
 
 namespace {
 
-// The demonstration's scene set-up, without the ground.
-struct Scene {
-    Scene() {
-        sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION);
-        NxSceneDesc sd;
-        sd.gravity.set(0, -9.8f, 0);
-        gScene = sdk->createScene(sd);
-        gScene->setTiming(1.0f / 240, 4, NX_TIMESTEP_FIXED);
-    }
-    ~Scene() {
-        NxReleasePhysicsSDK(sdk);
-        gScene = nullptr;
-    }
-    NxPhysicsSDK* sdk;
-};
-
-void Frames(benchmark::State& state) {
-    for (auto _ : state) {
-        gScene->simulate(1.0f / 60);
-        gScene->flushStream();
-        benchmark::DoNotOptimize(gScene->fetchResults(NX_RIGID_BODY_FINISHED, false));
-    }
+void Frames(TestWorld& world, benchmark::State& state) {
+    for (auto _ : state) world.step();
 }
 
 // 100 links of 0.4 m hanging from the world, started level so that the
 // chain swings down and keeps swinging: every joint works all the time.
 void BM_SphericalChain100(benchmark::State& state) {
-    Scene s;
+    TestWorld world({.ground = false});  // the factories build into it
     NxActor* last = nullptr;
     for (int i = 0; i < 100; ++i) {
         const float x = 0.4f * float(i);
@@ -44,13 +24,13 @@ void BM_SphericalChain100(benchmark::State& state) {
         CreateSphericalJoint(last, link, NxVec3(x, 50, 0), NxVec3(1, 0, 0));
         last = link;
     }
-    Frames(state);
+    Frames(world, state);
 }
 BENCHMARK(BM_SphericalChain100)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // 100 paddles as the machine builds them, 6 m apart so that none touch.
 void BM_MotorPaddles100(benchmark::State& state) {
-    Scene s;
+    TestWorld world({.ground = false});  // the factories build into it
     for (int i = 0; i < 100; ++i) {
         const float x = 6.0f * float(i % 10), z = 6.0f * float(i / 10);
         NxActor* hub = CreateSphere(NxVec3(x, 5, z), 0.5f, 50);
@@ -61,7 +41,7 @@ void BM_MotorPaddles100(benchmark::State& state) {
         paddle->setMaxAngularVelocity(5);
         CreateMotorRevoluteJoint(hub, paddle, NxVec3(x, 5, z), NxVec3(0, 0, -1));
     }
-    Frames(state);
+    Frames(world, state);
 }
 BENCHMARK(BM_MotorPaddles100)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

@@ -35,11 +35,11 @@ class Files {
 public:
     Files() {
         std::string pattern = (std::filesystem::temp_directory_path() / "material-bench-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
+        folder = mkdtemp(pattern.data());
     }
-    ~Files() { std::filesystem::remove_all(folder_); }
+    ~Files() { std::filesystem::remove_all(folder); }
     std::string Write(const std::string& name, const std::string& content) const {
-        const std::string path = (folder_ / name).string();
+        const std::string path = (folder / name).string();
         std::FILE* file = std::fopen(path.c_str(), "wb");
         std::fwrite(content.data(), 1, content.size(), file);
         std::fclose(file);
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
+    std::filesystem::path folder;
 };
 
 const Files& Scratch() {
@@ -74,19 +74,19 @@ class QuietConsole {
 public:
     QuietConsole() {
         std::fflush(stdout);
-        saved_ = dup(1);
+        saved = dup(1);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         close(null);
     }
     ~QuietConsole() {
         std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
+        dup2(saved, 1);
+        close(saved);
     }
 
 private:
-    int saved_;
+    int saved;
 };
 
 // The floor: every line of the file read and its first word looked at.

@@ -26,14 +26,14 @@ public:
         static const GeneratedModel model;
         return model;
     }
-    const std::string& Path() const { return path_; }
-    std::uintmax_t Bytes() const { return bytes_; }
+    const std::string& Path() const { return path; }
+    std::uintmax_t Bytes() const { return bytes; }
 
 private:
     GeneratedModel() {
         std::string pattern = (std::filesystem::temp_directory_path() / "model-bench-XXXXXX").string();
         const int fd = mkstemp(pattern.data());
-        path_ = pattern;
+        path = pattern;
         std::FILE* file = fdopen(fd, "w");
         std::mt19937 random(2024);
         std::uniform_real_distribution<double> coordinate(-100.0, 100.0);
@@ -44,12 +44,12 @@ private:
         for (int i = 0; i < kFaces; ++i)
             std::fprintf(file, "f %d %d %d\n", vertex(random), vertex(random), vertex(random));
         std::fclose(file);
-        bytes_ = std::filesystem::file_size(path_);
+        bytes = std::filesystem::file_size(path);
     }
-    ~GeneratedModel() { std::filesystem::remove(path_); }
+    ~GeneratedModel() { std::filesystem::remove(path); }
 
-    std::string path_;
-    std::uintmax_t bytes_ = 0;
+    std::string path;
+    std::uintmax_t bytes = 0;
 };
 
 // Sends standard output to /dev/null while alive: LoadOBJ's report is written
@@ -58,19 +58,19 @@ class QuietConsole {
 public:
     QuietConsole() {
         std::fflush(stdout);
-        saved_ = dup(1);
+        saved = dup(1);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         close(null);
     }
     ~QuietConsole() {
         std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
+        dup2(saved, 1);
+        close(saved);
     }
 
 private:
-    int saved_;
+    int saved;
 };
 
 void BM_LoadOBJ(benchmark::State& state) {

@@ -14,9 +14,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "FlushDenormals.h"  // engine/shared: the layer's own floating-point mode
 #include "PeerConstraints.h"
-#include "core/FlushDenormals.h"
-#include "dynamics/SleepSettings.h"
+#include "SleepSettings.h"  // engine/shared: the layer's sleep and spin defaults
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "GlTestContext.h"
 #include "app/FrameLoop.h"
 #include "physics/World.h"
+#include "support/GlTestWindow.h"
 
 void ResetApplicationState() {
     gCameraAngleX = 15.0f;

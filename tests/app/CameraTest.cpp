@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "AppFixture.h"
-#include "GlTestContext.h"
 #include "app/Camera.h"
 #include "render/GL.h"
+#include "support/GlTestWindow.h"
 
 namespace {
 

@@ -5,13 +5,15 @@
 #include <cmath>
 
 #include "AppFixture.h"
-#include "EngineScene.h"
-#include "GlTestContext.h"
 #include "app/FrameLoop.h"
 #include "app/Overlay.h"
 #include "physics/ActorFactories.h"
 #include "physics/World.h"
 #include "render/GL.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -207,25 +209,21 @@ TEST_F(FrameDrawing, DrawTextAdvancesByGlyphWidthPlusSpacingAndSkipsEmptyText) {
 
 TEST_F(FrameDrawing, TheGroundPlaneBringsTheGridAndTheThreeColouredAxes) {
     // In a scene of the ground alone; the machine's walls hide the origin.
-    NxScene* machine = gScene;
-    EngineScene groundOnly;
-    gScene = &groundOnly.scene();
-    gSelectedActor = nullptr;
+    TestWorld groundOnly{{.ground = false}};  // gScene while it lives
     gCameraZoom = -5.0f;
     const auto grey = [](const Rgb& p) { return p.r == p.g && p.g == p.b && p.r > 150 && p.r < 230; };
     const auto pure = [](const NxVec3& c) { return [=](const Rgb& p) { return Near(p, c, 40); }; };
-    groundOnly.Box(NxVec3(0, -50, 0), NxVec3(1, 1, 1));  // no plane yet: no grid, no axes
+    groundOnly.box(NxVec3(0, -50, 0), NxVec3(1, 1, 1), 0);  // no plane yet: no grid, no axes
     DrawFrame();
     Frame frame = Frame::Read();
     EXPECT_EQ(frame.Count(0, 0, 1024, 768, grey), 0);
     EXPECT_EQ(frame.CountNear(NxVec3(0, 1, 0), 40), 0);
 
-    groundOnly.GroundPlane();
+    groundOnly.groundPlane();
     UseGlTestWindow(kGlTestWindowWidth, kGlTestWindowHeight);
     ReshapeCallback(kGlTestWindowWidth, kGlTestWindowHeight);
     DrawFrame();
     frame = Frame::Read();
-    gScene = machine;
     EXPECT_GT(frame.Count(0, 400, 1024, 768, grey), 2000) << "grid lines over the ground";
     // The axes stand at the origin, the centre of the view, 5 units away.
     EXPECT_GT(frame.Count(512, 300, 700, 420, pure(NxVec3(1, 0, 0))), 50) << "X red, to the right";

@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "AppFixture.h"
-#include "EngineScene.h"
-#include "GlTestContext.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
 #include "render/GL.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -245,12 +246,9 @@ TEST_F(ForceArrow, IsNotDrawnForAForceWeakerThanATenthOfANewton) {
 class Selection : public ::testing::Test {
 protected:
     void SetUp() override {
-        world = std::make_unique<EngineScene>();
-        savedScene = gScene;
-        gScene = &world->scene();
-        ground = world->GroundPlane();
-        wall = world->Box(NxVec3(0, 1, 0), NxVec3(1, 1, 1));
-        a = world->Box(NxVec3(3, 1, 0), NxVec3(0.5f, 0.5f, 0.5f), 1.0f);
+        ground = world.groundPlane();
+        wall = world.box(NxVec3(0, 1, 0), NxVec3(1, 1, 1), 0);
+        a = world.box(NxVec3(3, 1, 0), NxVec3(0.5f, 0.5f, 0.5f), 1.0f);
         // A trigger has no volume for the engine, so its body gets an explicit mass and inertia.
         NxSphereShapeDesc sensor;
         sensor.shapeFlags |= NX_TRIGGER_ON_STAY;
@@ -262,7 +260,7 @@ protected:
         sensorDesc.body = &sensorBody;
         sensorDesc.globalPose.t = NxVec3(6, 1, 0);
         trigger = gScene->createActor(sensorDesc);
-        kinematic = world->Sphere(NxVec3(9, 1, 0), 0.5f, 1.0f);
+        kinematic = world.sphere(NxVec3(9, 1, 0), 0.5f, 1.0f);
         kinematic->raiseBodyFlag(NX_BF_KINEMATIC);
         NxBoxShapeDesc solid, sensorPart;
         sensorPart.shapeFlags |= NX_TRIGGER_ON_ENTER;
@@ -275,14 +273,9 @@ protected:
         twoShapes.density = 1.0f;
         twoShapes.globalPose.t = NxVec3(12, 1, 0);
         partTrigger = gScene->createActor(twoShapes);
-        b = world->Box(NxVec3(15, 1, 0), NxVec3(0.5f, 0.5f, 0.5f), 1.0f);
+        b = world.box(NxVec3(15, 1, 0), NxVec3(0.5f, 0.5f, 0.5f), 1.0f);
     }
-    void TearDown() override {
-        gScene = savedScene;
-        gSelectedActor = nullptr;
-    }
-    std::unique_ptr<EngineScene> world;
-    NxScene* savedScene = nullptr;
+    TestWorld world{{.ground = false}};  // gScene while it lives
     NxActor *ground, *wall, *a, *trigger, *kinematic, *partTrigger, *b;
 };
 
@@ -308,11 +301,10 @@ TEST_F(Selection, AnUnknownSelectionStaysAndASingleSelectableActorKeepsItself) {
     SelectNextActor();
     EXPECT_EQ(gSelectedActor, nullptr);
 
-    EngineScene lonely;
-    gScene = &lonely.scene();
-    lonely.GroundPlane();
-    NxActor* only = lonely.Sphere(NxVec3(0, 1, 0), 0.5f, 1.0f);
-    lonely.Box(NxVec3(3, 1, 0), NxVec3(1, 1, 1));
+    TestWorld lonely{{.ground = false}};  // gScene while it lives
+    lonely.groundPlane();
+    NxActor* only = lonely.sphere(NxVec3(0, 1, 0), 0.5f, 1.0f);
+    lonely.box(NxVec3(3, 1, 0), NxVec3(1, 1, 1), 0);
     gSelectedActor = only;
     SelectNextActor();
     EXPECT_EQ(gSelectedActor, only);

@@ -10,11 +10,13 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "EngineScene.h"
-#include "GlTestContext.h"
 #include "app/FrameLoop.h"
 #include "app/MeshInstances.h"
 #include "render/GL.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -28,16 +30,16 @@ public:
         char name[] = "/tmp/cube-XXXXXX.obj";
         const int fd = mkstemps(name, 4);  // unique while it exists, suffix included
         close(fd);
-        path_ = name;
-        std::ofstream obj(path_);
+        filePath = name;
+        std::ofstream obj(filePath);
         obj << "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
                "f 1 4 3 2\nf 5 6 7 8\nf 1 5 8 4\nf 2 3 7 6\nf 4 8 7 3\nf 1 2 6 5\n";
     }
-    ~CubeFile() { std::remove(path_.c_str()); }
-    const std::string& path() const { return path_; }
+    ~CubeFile() { std::remove(filePath.c_str()); }
+    const std::string& path() const { return filePath; }
 
 private:
-    std::string path_;
+    std::string filePath;
 };
 
 class MeshInstance : public ::testing::Test {
@@ -59,12 +61,12 @@ protected:
     }
 
     CubeFile cube;
-    EngineScene world;
+    TestWorld world{{.ground = false}};
     bool textureLeftOn = true;
 };
 
 TEST_F(MeshInstance, TheModelFollowsItsActorsPose) {
-    Mesh mesh(cube.path(), NxVec3(0, 0, 0), 0.0f, false, &world.sdk(), &world.scene());
+    Mesh mesh(cube.path(), NxVec3(0, 0, 0), 0.0f, false, world.sdk, world.scene);
     ASSERT_NE(mesh.actor, nullptr);
     Frame frame = Draw(mesh);
     EXPECT_TRUE(Drawn(frame, 0, 0));
@@ -79,10 +81,10 @@ TEST_F(MeshInstance, TheModelFollowsItsActorsPose) {
 }
 
 TEST_F(MeshInstance, PartsAreDrawnInTheirOwnActorsPosesAndNullPartsSkipped) {
-    Mesh mesh(cube.path(), NxVec3(0, 0, 0), 0.0f, false, &world.sdk(), &world.scene());
+    Mesh mesh(cube.path(), NxVec3(0, 0, 0), 0.0f, false, world.sdk, world.scene);
     ASSERT_NE(mesh.actor, nullptr);
     ASSERT_EQ(mesh.model->meshes.size(), 1u);
-    NxActor* part = world.Box(NxVec3(-2, 2, 0), NxVec3(0.1f, 0.1f, 0.1f));
+    NxActor* part = world.box(NxVec3(-2, 2, 0), NxVec3(0.1f, 0.1f, 0.1f), 0);
     mesh.partActors = {part};
     Frame frame = Draw(mesh);
     EXPECT_TRUE(Drawn(frame, -2, 2)) << "the part follows its own actor";
@@ -95,7 +97,7 @@ TEST_F(MeshInstance, PartsAreDrawnInTheirOwnActorsPosesAndNullPartsSkipped) {
 }
 
 TEST_F(MeshInstance, AMeshWhoseFileCouldNotBeLoadedDrawsNothing) {
-    Mesh missing("/nonexistent/model.obj", NxVec3(0, 0, 0), 0.0f, false, &world.sdk(), &world.scene());
+    Mesh missing("/nonexistent/model.obj", NxVec3(0, 0, 0), 0.0f, false, world.sdk, world.scene);
     const Frame frame = Draw(missing);
     EXPECT_EQ(frame.Count(0, 0, kSize, kSize, [](const Rgb& p) { return p.r || p.g || p.b; }), 0);
     EXPECT_FALSE(textureLeftOn);

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "AppFixture.h"
-#include "GlTestContext.h"
 #include "app/Camera.h"
 #include "app/Input.h"
 #include "render/GL.h"

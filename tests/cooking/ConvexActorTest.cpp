@@ -7,20 +7,12 @@
 #include <array>
 #include <ostream>
 
-#include "MeshFixture.h"
+#include "support/MeshFixture.h"
 
 namespace {
 
 class ConvexActor : public MeshFixture {
 protected:
-    void SetUp() override {
-        MeshFixture::SetUp();
-        NxSceneDesc sceneDesc;
-        sceneDesc.gravity = NxVec3(0, -9.8f, 0);
-        scene = sdk->createScene(sceneDesc);
-        ASSERT_NE(scene, nullptr);
-        scene->setTiming(1.0f / 240, 4, NX_TIMESTEP_FIXED);
-    }
     NxActor* Create(NxConvexMesh* mesh, float density, const NxVec3& position) {
         NxConvexShapeDesc shapeDesc;
         shapeDesc.meshData = mesh;
@@ -39,7 +31,7 @@ protected:
         std::sort(a.begin(), a.end());
         return a;
     }
-    NxScene* scene = nullptr;
+    NxScene* scene = world.scene;  // gravity (0, -9.8, 0), no ground
 };
 
 struct MassCase {

@@ -15,8 +15,8 @@
 #include <string>
 #include <tuple>
 
-#include "CookedStreams.h"
-#include "MeshFixture.h"
+#include "support/BoundedReadStream.h"
+#include "support/MeshFixture.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "AssertionRecorder.h"
 #include "cooking/Stream.h"
+#include "support/AssertionRecorder.h"
 
 namespace {
 

@@ -37,8 +37,8 @@ std::string TempPath(const std::string& stem) {
 VirtualDisplay::VirtualDisplay() {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    pid_ = fork();
-    if (pid_ == 0) {
+    pid = fork();
+    if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server left behind if the test is killed
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
@@ -56,24 +56,24 @@ VirtualDisplay::VirtualDisplay() {
     while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     if (number.empty()) throw std::runtime_error("Xvfb did not start");
-    name_ = ":" + number;
+    displayName = ":" + number;
 }
 
 VirtualDisplay::~VirtualDisplay() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
     }
 }
 
 DemoProcess::DemoProcess(const std::string& program, const std::string& display)
-    : errPath_(TempPath("stderr")), outPath_(TempPath("stdout")) {
-    pid_ = fork();
-    if (pid_ == 0) {
+    : errPath(TempPath("stderr")), outPath(TempPath("stdout")) {
+    pid = fork();
+    if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);  // no program left behind if the test is killed
         setenv("DISPLAY", display.c_str(), 1);
-        const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err, STDERR_FILENO);
         dup2(out, STDOUT_FILENO);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -82,33 +82,33 @@ DemoProcess::DemoProcess(const std::string& program, const std::string& display)
 }
 
 DemoProcess::~DemoProcess() {
-    if (!ended_ && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+    if (!ended && pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
     }
-    std::remove(errPath_.c_str());
-    std::remove(outPath_.c_str());
+    std::remove(errPath.c_str());
+    std::remove(outPath.c_str());
 }
 
 bool DemoProcess::Running() {
-    if (ended_) return false;
-    if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
-    return !ended_;
+    if (ended) return false;
+    if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
+    return !ended;
 }
 
 std::optional<int> DemoProcess::WaitForExit(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (Running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!ended_ || !WIFEXITED(status_)) return std::nullopt;
-    return WEXITSTATUS(status_);
+    if (!ended || !WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
 }
 
-std::string DemoProcess::StandardError() const { return ReadFile(errPath_); }
-std::string DemoProcess::StandardOutput() const { return ReadFile(outPath_); }
+std::string DemoProcess::StandardError() const { return ReadFile(errPath); }
+std::string DemoProcess::StandardOutput() const { return ReadFile(outPath); }
 
 std::string Desktop::Run(const std::string& command, int* status) {
-    const std::string full = "DISPLAY=" + display_ + " " + command;
+    const std::string full = "DISPLAY=" + display + " " + command;
     FILE* pipe = popen(full.c_str(), "r");
     if (!pipe) throw std::runtime_error("popen failed");
     std::string output;
@@ -153,16 +153,16 @@ Screenshot Desktop::Grab(const std::string& window) {
 }
 
 bool Desktop::RequestClose(const std::string& window) {
-    Display* display = XOpenDisplay(display_.c_str());
-    if (!display) return false;
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = static_cast<Window>(std::stoul(window));
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XCloseDisplay(display);  // flushes the request
+    const Status sent = XSendEvent(connection, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(connection);  // flushes the request
     return sent != 0;
 }

@@ -19,11 +19,11 @@ public:
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-    const std::string& name() const { return name_; }  // ":N"
+    const std::string& name() const { return displayName; }  // ":N"
 
 private:
-    pid_t pid_ = -1;
-    std::string name_;
+    pid_t pid = -1;
+    std::string displayName;
 };
 
 // A screenshot of a window, top row first.
@@ -55,16 +55,16 @@ public:
     std::string StandardOutput() const;
 
 private:
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int status_ = 0;
-    std::string errPath_, outPath_;
+    pid_t pid = -1;
+    bool ended = false;
+    int status = 0;
+    std::string errPath, outPath;
 };
 
 // xdotool and import on one display.
 class Desktop {
 public:
-    explicit Desktop(std::string display) : display_(std::move(display)) {}
+    explicit Desktop(std::string display) : display(std::move(display)) {}
 
     // The id of the window titled exactly `title`, waiting for it to be
     // mapped; empty after `timeout`.
@@ -78,5 +78,5 @@ public:
 
 private:
     std::string Run(const std::string& command, int* status = nullptr);
-    std::string display_;
+    std::string display;
 };

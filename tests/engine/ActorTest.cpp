@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "EngineTestHelpers.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(ActorCreation, InvalidDescriptorsGiveNull) {
         {"negative damping", [](auto&, auto& b, auto&, auto&) { b.angularDamping = -1; }},
         {"null shape", [](auto& a, auto&, auto&, auto&) { a.shapes.pushBack(nullptr); }},
     };
-    TestWorld w(false);
+    TestWorld w({.ground = false});
     for (auto& c : cases) {
         NxActorDesc ad;
         NxBodyDesc bd;
@@ -65,7 +65,7 @@ TEST(ActorCreation, InvalidDescriptorsGiveNull) {
 
 TEST(ActorCreation, BodyFlagsOnStaticActorsChangeNothing) {
     TestWorld w;
-    NxActor* wall = w.box(NxVec3(0, 1, 0), NxVec3(1, 1, 1), 0, false);
+    NxActor* wall = w.box(NxVec3(0, 1, 0), NxVec3(1, 1, 1), 0);
     EXPECT_FALSE(wall->isDynamic());
     wall->raiseBodyFlag(NX_BF_KINEMATIC);
     wall->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
@@ -79,7 +79,7 @@ TEST(ActorCreation, BodyFlagsOnStaticActorsChangeNothing) {
 }
 
 TEST(Shapes, KindsAndTheirQueries) {
-    TestWorld w(false);
+    TestWorld w({.ground = false});
     NxMat34 pose;
     pose.M.fromQuat(NxQuat(90, NxVec3(0, 1, 0)));
     pose.t.set(1, 2, 3);
@@ -153,7 +153,7 @@ TEST(Shapes, TriggerShapesTakeNoPartInContacts) {
 }
 
 TEST(Actors, PoseSettersKeepTheOtherHalf) {
-    TestWorld w(false, NxVec3(0, 0, 0));
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
     NxActor* a = w.box(NxVec3(1, 2, 3), NxVec3(0.1f, 1, 0.5f), 1);
     NxQuat q(30, NxVec3(1, 1, 0));
     a->setGlobalOrientationQuat(q);

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "EngineTestHelpers.h"
+#include "support/TestWorld.h"
 
 namespace {
 
 TEST(Mechanics, FreeFallForOneSecond) {
-    TestWorld w(false);
+    TestWorld w({.ground = false});
     NxActor* ball = w.sphere(NxVec3(0, 100, 0), 0.5f, 1000);
     w.step(60);
     // y = y0 - g t^2 / 2 and v = -g t. Semi-implicit Euler at h = 1/240 s
@@ -26,7 +26,7 @@ struct ForceCase {
 class OneStepOfForce : public ::testing::TestWithParam<ForceCase> {};
 
 TEST_P(OneStepOfForce, ChangesVelocityAsItsModeSays) {
-    TestWorld w(false, NxVec3(0, 0, 0));
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
     NxBodyDesc body;
     body.mass = 2;
     NxSphereShapeDesc shape;
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, OneStepOfForce,
                                            ForceCase{NX_SMOOTH_VELOCITY_CHANGE, 500.0f}));
 
 TEST(Mechanics, ForcesOnSleepingBodies) {
-    TestWorld w(false, NxVec3(0, 0, 0));
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
     NxActor* a = w.sphere(NxVec3(0, 0, 0), 0.5f, 1000);
     a->putToSleep();
     a->addForce(NxVec3(100, 0, 0), NX_FORCE, false);  // does not wake: ignored
@@ -69,13 +69,13 @@ TEST(Mechanics, ForcesOnSleepingBodies) {
 
 // A box released on a static board tilted by theta, friction 0.5 on both.
 float SlideAfterOneSecond(float thetaDegrees) {
-    TestWorld w(false);
+    TestWorld w({.ground = false});
     NxMaterial* m = w.scene->getMaterialFromIndex(0);
     m->setStaticFriction(0.5f);
     m->setDynamicFriction(0.5f);
     NxQuat q(thetaDegrees, NxVec3(0, 0, 1));
     NxMat33 rot(q);
-    NxActor* board = w.box(NxVec3(0, 0, 0), NxVec3(20, 0.5f, 2), 0, false);
+    NxActor* board = w.box(NxVec3(0, 0, 0), NxVec3(20, 0.5f, 2), 0);
     board->setGlobalOrientationQuat(q);
     NxVec3 up = rot.getColumn(1), along = rot.getColumn(0);
     NxActor* block = w.box(up * 0.75f, NxVec3(0.25f, 0.25f, 0.25f), 500);
@@ -119,7 +119,7 @@ TEST(Mechanics, BounceKeepsTheCombinedRestitution) {
 }
 
 TEST(Mechanics, MassAndCentreOfMassOfSeveralShapesFromDensity) {
-    TestWorld w(false);
+    TestWorld w({.ground = false});
     NxBoxShapeDesc box;  // 2 x 2 x 2 at x = 1.5: 8 m^3
     box.dimensions.set(1, 1, 1);
     box.localPose.t.set(1.5f, 0, 0);
@@ -155,7 +155,7 @@ TEST(Mechanics, MassAndCentreOfMassOfSeveralShapesFromDensity) {
 }
 
 TEST(Mechanics, InertiaOfSolidShapes) {
-    TestWorld w(false, NxVec3(0, 0, 0));
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
     struct {
         NxShapeDesc* shape;
         NxVec3 perMass;
@@ -216,7 +216,7 @@ TEST(Mechanics, KinematicBodyNeitherFallsNorIsPushed) {
 }
 
 TEST(Mechanics, DisabledGravityAndDamping) {
-    TestWorld w(false);
+    TestWorld w({.ground = false});
     NxActor* floating = w.sphere(NxVec3(0, 10, 0), 0.5f, 100);
     floating->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
     NxActor* spinning = w.sphere(NxVec3(5, 10, 0), 0.5f, 100);
@@ -233,7 +233,7 @@ TEST(Mechanics, DisabledGravityAndDamping) {
 }
 
 TEST(Mechanics, AngularSpeedCapHoldsAtEverySubStep) {
-    TestWorld w(false, NxVec3(0, 0, 0));
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
     NxActor* a = w.box(NxVec3(0, 0, 0), NxVec3(0.1f, 2, 2.5f), 1300);
     a->setAngularDamping(0);
     a->setMaxAngularVelocity(5);

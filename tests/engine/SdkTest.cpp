@@ -1,7 +1,7 @@
 // Engine creation, scenes and their step contract.
 #include <gtest/gtest.h>
 
-#include "EngineTestHelpers.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         CreationCase{NX_PHYSICS_SDK_VERSION, "", false, NXCE_DESCRIPTOR_INVALID}));
 
 TEST(Scene, FixedTimingRunsWholeSubSteps) {
-    TestWorld w(false);
+    TestWorld w({.ground = false});
     struct {
         float dt, h;
         NxU32 maxIter, expected;
@@ -66,7 +66,7 @@ TEST(Scene, FixedTimingRunsWholeSubSteps) {
 TEST(Scene, ListsActorsInCreationOrderAndReleasesThem) {
     TestWorld w;
     NxActor* a = w.box(NxVec3(0, 1, 0), NxVec3(0.5f, 0.5f, 0.5f), 1);
-    NxActor* b = w.sphere(NxVec3(3, 1, 0), 0.5f, 1, false);
+    NxActor* b = w.sphere(NxVec3(3, 1, 0), 0.5f, 0);
     NxActor* c = w.sphere(NxVec3(6, 1, 0), 0.5f, 1);
     ASSERT_EQ(w.scene->getNbActors(), 4u);
     NxActor** list = w.scene->getActors();
@@ -81,7 +81,7 @@ TEST(Scene, ListsActorsInCreationOrderAndReleasesThem) {
 }
 
 TEST(Scene, DefaultMaterialIsIndexZeroAndAdjustable) {
-    TestWorld w(false);
+    TestWorld w({.ground = false});
     NxMaterial* m = w.scene->getMaterialFromIndex(0);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->getMaterialIndex(), 0);

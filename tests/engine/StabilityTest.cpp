@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "EngineTestHelpers.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(Stability, BodyCreatedOverlappingIsPushedOutGently) {
     TestWorld w;
     // Half sunk into the ground, and a plank sunk 1.1 m into a static sphere.
     NxActor* ball = w.sphere(NxVec3(0, 0, 0), 0.5f, 1000);
-    w.sphere(NxVec3(10, 0.5f, 0), 1.5f, 0, false);
+    w.sphere(NxVec3(10, 0.5f, 0), 1.5f, 0);
     NxActor* plank = w.box(NxVec3(10, 1, 0), NxVec3(1, 0.1f, 4.5f), 10);
     float ballTop = 0, plankTop = 0;
     for (int i = 0; i < 300; ++i) {

@@ -9,10 +9,20 @@
 #include <ostream>
 #include <string>
 
-#include "AssertionRecorder.h"
-#include "FactoryWorld.h"
+#include "physics/ActorFactories.h"
+#include "physics/PhysicsGlobals.h"
+#include "support/AssertionRecorder.h"
+#include "support/TestWorld.h"
 
 namespace {
+
+// The factories build into gScene: here the demonstration's world (gravity,
+// timing, default material and ground plane as InitPhysics makes them).
+class FactoryWorld : public ::testing::Test {
+protected:
+    void Run(float seconds) { world.run(seconds); }
+    TestWorld world{DemonstrationWorld()};
+};
 
 const double kPi = 3.14159265358979323846;
 

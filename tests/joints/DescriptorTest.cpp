@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "JointWorld.h"
+#include "JointProbes.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(JointDescriptor, DefaultsOfEveryKind) {
 // A turned, shifted actor: its frame is not the world's, so the helpers
 // must really transform.
 TEST(JointDescriptor, GlobalAnchorAndAxisGoIntoEachActorsFrame) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* a = w.box(NxVec3(1, 2, 3), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxMat34 pose = a->getGlobalPose();
     pose.M = NxMat33(NxQuat(90, NxVec3(0, 1, 0)));  // local X -> world -Z
@@ -90,7 +90,7 @@ struct Refusal {
 class RefusedDescriptor : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusedDescriptor, GivesNullAndLeavesTheSceneAlone) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* dynamic = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxActor* other = w.box(NxVec3(2, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxActor* fixed = w.box(NxVec3(0, 3, 0), NxVec3(0.5f, 0.5f, 0.5f), 0);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(JointDescriptor, PulleyAndSphericalOwnChecks) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* a = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxActor* b = w.box(NxVec3(2, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
 
@@ -173,7 +173,7 @@ TEST(JointDescriptor, PulleyAndSphericalOwnChecks) {
 }
 
 TEST(JointDescriptor, ActorOfAnotherSceneIsRefused) {
-    JointWorld w, other;
+    TestWorld w{ForJoints()}, other{ForJoints()};
     NxActor* here = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxActor* there = other.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxSphericalJointDesc d;
@@ -183,7 +183,7 @@ TEST(JointDescriptor, ActorOfAnotherSceneIsRefused) {
 }
 
 TEST(JointDescriptor, JointReportsItsDescriptorAndPlace) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* a = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxRevoluteJointDesc d;
     d.actor[1] = a;
@@ -224,7 +224,7 @@ TEST(JointDescriptor, JointReportsItsDescriptorAndPlace) {
 namespace {
 
 TEST(JointLifetime, ReleasingAnActorReleasesItsJointsFirst) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* a = w.box(NxVec3(0, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);
     NxActor* b = w.box(NxVec3(1, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);
     NxActor* c = w.box(NxVec3(2, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);

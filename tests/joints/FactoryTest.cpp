@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "JointWorld.h"
+#include "JointProbes.h"
 #include "physics/JointFactories.h"
 
 namespace {
@@ -16,7 +16,7 @@ using Factory = NxJoint* (*)(NxActor*, NxActor*, NxVec3, NxVec3);
 // precision (0.1 pi = 0.31415927 rad), within four units in the last place.
 
 struct Fixture : ::testing::Test {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* a = w.box(NxVec3(0, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);
     NxActor* b = w.box(NxVec3(1, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);
     const NxVec3 anchor{0.5f, 5, 0};

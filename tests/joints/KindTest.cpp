@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "JointWorld.h"
+#include "JointProbes.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ class JointKind : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(JointKind, HoldsItsConstraintAndLeavesTheRestFreeFor10s) {
     const KindCase& c = GetParam();
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* partner = c.staticPartner ? w.box(kAnchor, NxVec3(0.1f, 0.1f, 0.1f), 0) : nullptr;
     NxActor* body = w.box(kAnchor + c.offset, NxVec3(0.2f, 0.15f, 0.1f), 500);  // 12 kg
     std::unique_ptr<NxJointDesc> d = DescOf(c.type);
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JointKind, ::testing::ValuesIn(kCases),
 // whose centre of mass is off its origin and whose frame is turned must
 // still hold the anchor where it was given.
 TEST(JointFrames, ActorWithOffsetCentreOfMassKeepsItsAnchor) {
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxBoxShapeDesc big, small;
     big.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
     big.localPose.t = NxVec3(1, 0, 0);
@@ -262,7 +262,7 @@ namespace {
 // 3 cm allows for what the solver leaves of such a mass ratio. A joint that
 // let go, or a chain that gained energy, would be off by metres.
 TEST(JointChain, HeavyEndChainSwingsWithoutDriftOrExplosion) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     std::vector<NxActor*> links;
     std::vector<NxVec3> anchors;
     NxActor* last = nullptr;
@@ -309,7 +309,7 @@ namespace {
 // Revolute projection: pulled 0.5 m off its anchor, the body is put back
 // within the frame (the error reduction alone would leave 0.2 m).
 TEST(JointProjection, RevolutePointProjectionPutsAStrayBodyBack) {
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* body = w.box(kAnchor + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
     NxRevoluteJointDesc d;
     d.actor[1] = body;

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <vector>
 
-#include "JointWorld.h"
+#include "JointProbes.h"
 #include "physics/JointFactories.h"
 
 namespace {
 
 TEST(Pendulum, SmallSwingPeriodIs2PiSqrtLOverG) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     const float L = 2, r = 0.05f, start = 0.05f;  // m, m, rad
     const NxVec3 pivot(0, 10, 0);
     NxActor* bob = w.sphere(pivot + NxVec3(L * std::sin(start), -L * std::cos(start), 0), r, 2000);
@@ -51,7 +51,7 @@ class Atwood : public ::testing::TestWithParam<AtwoodCase> {};
 // a2 = g (m2 - ratio m1) / (m2 + ratio^2 m1).
 TEST_P(Atwood, AcceleratesAsTheTheorySaysAndKeepsItsRope) {
     const AtwoodCase c = GetParam();
-    JointWorld w;
+    TestWorld w{ForJoints()};
     const NxVec3 half(0.1f, 0.1f, 0.1f);  // 0.008 m^3
     NxActor* b1 = w.box(NxVec3(-1, 5, 0), half, c.m1 / 0.008f);
     NxActor* b2 = w.box(NxVec3(1, 5, 0), half, c.m2 / 0.008f);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, Atwood,
 TEST(Pulley, RopeLetsTheBodiesComeCloserButNeverStretches) {
     for (bool rigid : {false, true}) {
         SCOPED_TRACE(rigid ? "rigid" : "rope");
-        JointWorld w;
+        TestWorld w{ForJoints()};
         NxActor* b1 = w.box(NxVec3(-1, 5, 0), NxVec3(0.1f, 0.1f, 0.1f), 125);
         NxActor* b2 = w.box(NxVec3(1, 5, 0), NxVec3(0.1f, 0.1f, 0.1f), 125);
         NxPulleyJointDesc d;
@@ -145,7 +145,7 @@ class RevoluteLimit : public ::testing::TestWithParam<bool> {};
 // as actor[1] it is the arm's angle, as actor[0] the world's from the arm.
 TEST_P(RevoluteLimit, HoldsTheAngleWithinItsRange) {
     const bool armFirst = GetParam();
-    JointWorld w;
+    TestWorld w{ForJoints()};
     const NxVec3 pivot(0, 5, 0);
     NxActor* arm = w.box(pivot + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
     NxRevoluteJointDesc d;
@@ -179,7 +179,7 @@ class LimitRestitution : public ::testing::TestWithParam<float> {};
 // reached the other stop yet.
 TEST_P(LimitRestitution, ReturnsItsShareOfTheSpeed) {
     const float e = GetParam();
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* rotor = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.1f, 0.1f), 500);
     NxRevoluteJointDesc d;
     d.actor[1] = rotor;
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Bounces, LimitRestitution, ::testing::Values(0.0f, 0.5f
 // centre with I = m (1^2 + 0.2^2) / 12 = 3.4667 kg m^2. Gravity runs along
 // the axis, so only the spring turns it.
 struct SpringRotor {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* rotor = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.1f, 0.1f), 1000);
     static constexpr float kInertia = 40 * (1 + 0.04f) / 12;
     float angle() const { return AngleAbout(NxVec3(0, 1, 0), NxVec3(1, 0, 0), WorldDirection(rotor, NxVec3(1, 0, 0))); }
@@ -250,7 +250,7 @@ namespace {
 // boxes, target 0.5 m/s, strength 2 m/s^2, so box 0 sinks (and box 1 rises)
 // at 2 m/s^2 until 0.25 s and at 0.5 m/s after.
 TEST(Pulley, MotorDrivesTheRopeAtItsStrengthUpToItsTarget) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* b0 = w.box(NxVec3(-1, 5, 0), NxVec3(0.1f, 0.1f, 0.1f), 125);
     NxActor* b1 = w.box(NxVec3(1, 5, 0), NxVec3(0.1f, 0.1f, 0.1f), 125);
     NxPulleyJointDesc d;

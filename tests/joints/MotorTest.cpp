@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "JointWorld.h"
+#include "JointProbes.h"
 #include "physics/JointFactories.h"
 
 namespace {
 
-NxJoint* Motor(JointWorld& w, NxActor* hub, NxActor* body, NxVec3 anchor, float target, float strength, bool freeSpin) {
+NxJoint* Motor(TestWorld& w, NxActor* hub, NxActor* body, NxVec3 anchor, float target, float strength, bool freeSpin) {
     NxRevoluteJointDesc d;
     d.actor[0] = hub;
     d.actor[1] = body;
@@ -29,7 +29,7 @@ class MotorStrength : public ::testing::TestWithParam<float> {};
 // second whatever its inertia about the axis (own part plus m d^2), so it
 // turns at 5 rad/s after 0.25 s and holds 10 rad/s from 0.5 s on.
 TEST_P(MotorStrength, AcceleratesAtMaxForceUpToTheTarget) {
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     const float d = GetParam();
     NxActor* rotor = w.box(NxVec3(d, 0, 0), NxVec3(0.5f, 0.1f, 0.1f), 500);
     ASSERT_NE(Motor(w, nullptr, rotor, NxVec3(0, 0, 0), 10, 20, false), nullptr);
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Arms, MotorStrength, ::testing::Values(0.0f, 1.5f));
 // rotors on one axis (reduced inertia I / 2) gain 20 rad/s of relative spin
 // per second, each half of it, and their total spin stays zero.
 TEST(MotorStrength, TurnsTwoFreeBodiesApartKeepingTheirTotalSpin) {
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* r0 = w.box(NxVec3(0, 0, -0.3f), NxVec3(0.5f, 0.1f, 0.1f), 500);
     NxActor* r1 = w.box(NxVec3(0, 0, 0.3f), NxVec3(0.5f, 0.1f, 0.1f), 500);
     ASSERT_NE(Motor(w, r0, r1, NxVec3(0, 0, 0), 10, 20, false), nullptr);
@@ -66,7 +66,7 @@ TEST(MotorStrength, TurnsTwoFreeBodiesApartKeepingTheirTotalSpin) {
 TEST(MotorStrength, WeakMotorCannotLiftWhatAStrongOneCan) {
     for (float strength : {5.0f, 30.0f}) {
         SCOPED_TRACE(strength);
-        JointWorld w;
+        TestWorld w{ForJoints()};
         NxActor* arm = w.box(NxVec3(1, 5, 0), NxVec3(0.1f, 0.05f, 0.05f), 1000);
         ASSERT_NE(Motor(w, nullptr, arm, NxVec3(0, 5, 0), 1, strength, false), nullptr);
         w.run(1);
@@ -90,7 +90,7 @@ class FreeSpin : public ::testing::TestWithParam<SpinCase> {};
 // Strength 20 rad/s^2 on a balanced rotor without damping.
 TEST_P(FreeSpin, DrivesTowardsTheTargetAndBrakesOnlyWithoutFreeSpin) {
     const SpinCase& c = GetParam();
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* rotor = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.1f, 0.1f), 500);
     ASSERT_NE(Motor(w, nullptr, rotor, NxVec3(0, 0, 0), c.target, 20, c.freeSpin), nullptr);
     rotor->setAngularVelocity(NxVec3(0, 0, c.start));
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FreeSpin,
 // A target of 0.05 rad/s is below the speed at which a body may sleep; the
 // motor keeps its body awake anyway.
 TEST(Motor, DrivenBodyNeverFallsAsleep) {
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* rotor = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.1f, 0.1f), 500);
     ASSERT_NE(Motor(w, nullptr, rotor, NxVec3(0, 0, 0), 0.05f, 20, true), nullptr);
     for (int f = 0; f < 300; ++f) {
@@ -132,7 +132,7 @@ TEST(Motor, DrivenBodyNeverFallsAsleep) {
 // makes the motor's torque bound 2.7e7 N m, and the motor never drives past
 // the paddle's own cap.
 TEST(Motor, MachinePaddleTurnsAtOnceReachesItsCapAndNeverSleeps) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     const NxVec3 hubCentre(-1, 5, 4);
     NxActor* hub = w.sphere(hubCentre, 0.5f, 50);
     NxActor* paddle = w.box(NxVec3(-1, 2, 4), NxVec3(0.1f, 2, 2.5f), 1300);

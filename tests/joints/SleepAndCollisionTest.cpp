@@ -1,13 +1,13 @@
 // What joints do to sleeping and to collision between the bodies they join.
 #include <gtest/gtest.h>
 
-#include "JointWorld.h"
+#include "JointProbes.h"
 #include "physics/JointFactories.h"
 
 namespace {
 
 struct HangingPair {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* a = w.box(NxVec3(0, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);
     NxActor* b = w.box(NxVec3(1, 5, 0), NxVec3(0.3f, 0.3f, 0.3f), 100);
     NxJoint* joint = CreateSphericalJoint(a, b, NxVec3(0.5f, 5, 0), NxVec3(1, 0, 0));
@@ -54,7 +54,7 @@ TEST(JointSleep, SleepingBodyJoinedToAnAwakeOneWakes) {
 // A kinematic partner belongs to no island, so Bullet would not wake its
 // sleeping partner when it moves; the joint does, and only when it moves.
 TEST(JointSleep, MovingKinematicPartnerWakesAStillOneDoesNot) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* hub = w.sphere(NxVec3(0, 5, 0), 0.2f, 100);
     hub->raiseBodyFlag(NX_BF_KINEMATIC);
     NxActor* bob = w.box(NxVec3(0, 4, 0), NxVec3(0.2f, 0.2f, 0.2f), 100);
@@ -84,7 +84,7 @@ class JointCollision : public ::testing::TestWithParam<CollisionCase> {};
 // colliding, nothing moves them. No gravity.
 TEST_P(JointCollision, FlagDecidesWhetherTheJoinedBodiesCollide) {
     const CollisionCase& c = GetParam();
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* a = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), c.staticPartner ? 0 : 100);
     NxActor* b = w.box(NxVec3(0.8f, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxPointOnLineJointDesc d;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JointCollision,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JointCollision, ReleasingTheJointLetsThemCollideAgain) {
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* a = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 0);
     NxActor* b = w.box(NxVec3(0.8f, 0, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
     NxJoint* j = CreatePrismaticJoint(a, b, NxVec3(0.8f, 0, 0), NxVec3(1, 0, 0));

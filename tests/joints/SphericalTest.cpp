@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "JointWorld.h"
+#include "JointProbes.h"
 #include "physics/JointFactories.h"
 
 namespace {
@@ -23,7 +23,7 @@ float TwistSince(const NxActor* a, const NxQuat& start, const NxVec3& axis) {
 // arm meets the cone (0.3 pi) and rests on it. The cone is kept
 // speculatively: 0.01 rad is the solver's residual.
 TEST(SphericalJoint, SwingConeHoldsTheArm) {
-    JointWorld w;
+    TestWorld w{ForJoints()};
     NxActor* body = w.box(kAnchor + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
     ASSERT_NE(CreateLimitedSphericalJoint(nullptr, body, kAnchor, NxVec3(1, 0, 0)), nullptr);
     const float cone = 0.3f * NxPi;
@@ -39,7 +39,7 @@ TEST(SphericalJoint, SwingConeHoldsTheArm) {
 // Without gravity a body spun about the axis at 2 rad/s stops at the twist
 // range (+-0.05 pi) and, with no restitution, stays within it.
 TEST(SphericalJoint, TwistRangeHoldsTheSpin) {
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* body = w.box(kAnchor + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
     ASSERT_NE(CreateLimitedSphericalJoint(nullptr, body, kAnchor, NxVec3(1, 0, 0)), nullptr);
     const NxQuat start = body->getGlobalOrientationQuat();
@@ -62,7 +62,7 @@ TEST(SphericalJoint, TwistRangeHoldsTheSpin) {
 // targets at most; damped at 0.22 of critical it is closer by then: 5 mrad
 // is asked.
 TEST(SphericalJoint, SpringsSettleAtTheirTargets) {
-    JointWorld w(NxVec3(0, 0, 0));
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* body = w.box(kAnchor + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
     NxSphericalJointDesc d;
     d.actor[1] = body;
@@ -88,7 +88,7 @@ TEST(SphericalJoint, SpringsSettleAtTheirTargets) {
 TEST(SphericalJoint, ProjectionPutsAStrayBodyBack) {
     for (bool projected : {true, false}) {
         SCOPED_TRACE(projected ? "projected" : "plain");
-        JointWorld w(NxVec3(0, 0, 0));
+        TestWorld w{ForJoints(NxVec3(0, 0, 0))};
         NxActor* body = w.box(kAnchor + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);
         NxJoint* j = projected ? CreateSphericalJointWithProjection(nullptr, body, kAnchor, NxVec3(1, 0, 0))
                                : CreateSphericalJoint(nullptr, body, kAnchor, NxVec3(1, 0, 0));

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
-#include "physics/PhysicsGlobals.h"
-#include "physics/World.h"
+#include "physics/Machine.h"
+#include "support/TestWorld.h"
 
 // The walls and chute pieces, read once the machine is built.
 struct WorldBox {
@@ -14,10 +15,12 @@ struct WorldBox {
     NxVec3 halfExtents;
 };
 static std::vector<WorldBox> gStaticBoxes;
+static std::unique_ptr<TestWorld> gWorld;
 
 // The world exactly as the program's start-up makes it.
 void StartMachineWorld() {
-    InitPhysics();
+    gWorld = std::make_unique<TestWorld>(DemonstrationWorld());
+    BuildMachine();
     gStaticBoxes.clear();
     for (int first : {Machine::kFirstWall, Machine::kChute[0], Machine::kChute[1], Machine::kChute[2]}) {
         const int count = first == Machine::kFirstWall ? Machine::kWallCount : 3;
@@ -29,21 +32,13 @@ void StartMachineWorld() {
 }
 
 void StopMachineWorld() {
-    ReleasePhysics();
-    gScene = nullptr;
-    gPhysicsSDK = nullptr;
-    gSelectedActor = nullptr;
+    gStaticBoxes.clear();
+    gWorld.reset();
 }
 
-void StepFrames(int frames) {
-    for (int f = 0; f < frames; ++f) {
-        gScene->simulate(gTimeStep);
-        gScene->flushStream();
-        while (!gScene->fetchResults(NX_RIGID_BODY_FINISHED, false)) {}
-    }
-}
+void StepFrames(int frames) { gWorld->step(frames); }
 
-NxActor* ActorAt(int index) { return gScene->getActors()[index]; }
+NxActor* ActorAt(int index) { return gWorld->actorAt(NxU32(index)); }
 
 float TiltOf(NxActor* actor) {
     const float up = actor->getGlobalOrientation().getColumn(1).y;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
-#include "EngineTestHelpers.h"
 #include "cooking/Mesh.h"
 #include "model/ObjLoader.h"
+#include "support/ConsoleCapture.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST(HullSelection, NoVerticesOrNoExtentSelectNothing) {
 }
 
 TEST(ConvexActor, CookerGetsOnlyTheFirst255OfTwoHundredFiftySixPoints) {
-    TestWorld world(false);
+    TestWorld world({.ground = false});
     // 255 points on a unit cube's surface grid, then one far away.
     std::vector<NxVec3> points;
     for (int i = 0; points.size() < 255; ++i) {
@@ -138,7 +138,7 @@ TEST(ConvexActor, CookerGetsOnlyTheFirst255OfTwoHundredFiftySixPoints) {
 }
 
 TEST(ConvexActor, FailedCookingIsReported) {
-    TestWorld world(false);
+    TestWorld world({.ground = false});
     Mesh mesh = EmptyMesh();
     ConsoleCapture console;
     const std::vector<NxVec3> flat = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};

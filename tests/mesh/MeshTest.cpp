@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
-#include "EngineTestHelpers.h"
-#include "ScratchDirectory.h"
 #include "cooking/Mesh.h"
 #include "model/Materials.h"
 #include "model/ObjLoader.h"
+#include "support/ConsoleCapture.h"
+#include "support/ScratchDirectory.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ protected:
         PrintAndFreeLibrary();
     }
 
-    // Builds a Mesh from `content`, keeping its console output in `console_`.
+    // Builds a Mesh from `content`, keeping its console output in `consoleText`.
     Mesh Build(const std::string& content, NxVec3 position, float mass, bool convex) {
         ScratchDirectory::Write("model.obj", content);
         ConsoleCapture console;
-        Mesh mesh("model.obj", position, mass, convex, world_.sdk, world_.scene);
-        console_ = console.Text();
+        Mesh mesh("model.obj", position, mass, convex, world.sdk, world.scene);
+        consoleText = console.Text();
         return mesh;
     }
 
@@ -51,9 +51,9 @@ protected:
             for (int j = 0; j < 3; ++j) EXPECT_NEAR(r(i, j), expected[i][j], 1e-6) << i << "," << j;
     }
 
-    ScratchDirectory scratch_;
-    TestWorld world_;
-    std::string console_;
+    ScratchDirectory scratch;
+    TestWorld world;
+    std::string consoleText;
 };
 
 TEST_F(MeshTest, ConvexMeshIsDynamicWithMassFromItsBoundingSphere) {
@@ -63,8 +63,8 @@ TEST_F(MeshTest, ConvexMeshIsDynamicWithMassFromItsBoundingSphere) {
     EXPECT_TRUE(mesh.partActors.empty());
     EXPECT_EQ(mesh.hullPoints.size(), 6u);
     const std::string extents = "-- 3 3 3 -- \n";  // the last line: 2 x 1.5 along each axis
-    ASSERT_GE(console_.size(), extents.size());
-    EXPECT_EQ(console_.substr(console_.size() - extents.size()), extents);
+    ASSERT_GE(consoleText.size(), extents.size());
+    EXPECT_EQ(consoleText.substr(consoleText.size() - extents.size()), extents);
     EXPECT_STREQ(mesh.actor->getName(), "mesh");
     EXPECT_TRUE(mesh.actor->isDynamic());
     ExpectHalfTurnAboutY(mesh.actor);
@@ -99,7 +99,7 @@ TEST_F(MeshTest, ConvexMeshComesToRestOnAFace) {
     // Tilted off its vertex, it tips onto a face: at rest its centre is at the
     // face's distance a / sqrt(3) above the ground.
     mesh.actor->setGlobalOrientationQuat(NxQuat(20, NxVec3(1, 0, 1)));
-    world_.step(900);
+    world.step(900);
     EXPECT_NEAR(mesh.actor->getGlobalPosition().y, kScale / std::sqrt(3.0f), 0.02f);
     EXPECT_LT(mesh.actor->getLinearVelocity().magnitude(), 0.05f);
 }
@@ -109,7 +109,7 @@ TEST_F(MeshTest, TriangleMeshTakesOneTrianglePerFace) {
     // corners make a triangle, which covers the half z <= x of the model,
     // z >= x in the world once turned by 180 degrees about Y.
     const Mesh mesh = Build("v -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nf 1 2 3 4\n", NxVec3(0, 1, 0), 0, false);
-    EXPECT_EQ(console_,
+    EXPECT_EQ(consoleText,
               "*** Objeto: model.obj\nFail!Vertices: 4\nFaces:    1\nNormais:  0\nTexcoords:0\n"
               "Limites: -5 0 -5 - 5 0 5\n1\nmesh 0\ntotalFaces = 1\n");
     ASSERT_NE(mesh.actor, nullptr);
@@ -125,9 +125,9 @@ TEST_F(MeshTest, TriangleMeshTakesOneTrianglePerFace) {
     EXPECT_EQ(desc->numTriangles, 1u);
     EXPECT_EQ(desc->heightFieldVerticalAxis, NX_NOT_HEIGHTFIELD);
 
-    NxActor* onTriangle = world_.sphere(NxVec3(-3, 3, 3), 0.5f, 1);
-    NxActor* offTriangle = world_.sphere(NxVec3(3, 3, -3), 0.5f, 1);
-    world_.step(180);
+    NxActor* onTriangle = world.sphere(NxVec3(-3, 3, 3), 0.5f, 1);
+    NxActor* offTriangle = world.sphere(NxVec3(3, 3, -3), 0.5f, 1);
+    world.step(180);
     EXPECT_NEAR(onTriangle->getGlobalPosition().y, 1.5f, 0.02f);   // resting on the surface at y = 1
     EXPECT_NEAR(offTriangle->getGlobalPosition().y, 0.5f, 0.02f);  // no surface there: down to the ground
 }
@@ -139,7 +139,7 @@ TEST_F(MeshTest, TrianglesOfSeveralMeshesNameTheirOwnVertices) {
         "o A\nv -6 0 -2\nv -2 0 -2\nv -4 0 2\nf 1 2 3\n"
         "o B\nv 2 0 -2\nv 6 0 -2\nv 4 0 2\nf 4 5 6\nf 4 5\n",
         NxVec3(0, 2, 0), 0, false);
-    EXPECT_NE(console_.find("2\nmesh 0\nmesh 1\ntotalFaces = 2\n"), std::string::npos) << console_;
+    EXPECT_NE(consoleText.find("2\nmesh 0\nmesh 1\ntotalFaces = 2\n"), std::string::npos) << consoleText;
     ASSERT_NE(mesh.actor, nullptr);
 
     // Each cooked triangle has the corners of one of the model's faces.
@@ -162,10 +162,10 @@ TEST_F(MeshTest, TrianglesOfSeveralMeshesNameTheirOwnVertices) {
 
     // Balls over both triangles (turned: A's is at x = +6, B's at x = -6) rest
     // on them at y = 2, above the ground; one between them falls to the ground.
-    NxActor* overA = world_.sphere(NxVec3(6, 4, 0), 0.5f, 1);
-    NxActor* overB = world_.sphere(NxVec3(-6, 4, 0), 0.5f, 1);
-    NxActor* between = world_.sphere(NxVec3(0, 4, 0), 0.5f, 1);
-    world_.step(180);
+    NxActor* overA = world.sphere(NxVec3(6, 4, 0), 0.5f, 1);
+    NxActor* overB = world.sphere(NxVec3(-6, 4, 0), 0.5f, 1);
+    NxActor* between = world.sphere(NxVec3(0, 4, 0), 0.5f, 1);
+    world.step(180);
     EXPECT_NEAR(overA->getGlobalPosition().y, 2.5f, 0.02f);
     EXPECT_NEAR(overB->getGlobalPosition().y, 2.5f, 0.02f);
     EXPECT_NEAR(between->getGlobalPosition().y, 0.5f, 0.02f);
@@ -183,13 +183,13 @@ class MeshWithoutActor : public MeshTest, public ::testing::WithParamInterface<U
 
 TEST_P(MeshWithoutActor, LeavesActorNullAndTheSceneAlone) {
     const Unbuildable& c = GetParam();
-    const NxU32 actorsBefore = world_.scene->getNbActors();
+    const NxU32 actorsBefore = world.scene->getNbActors();
     ConsoleCapture console;
     const Mesh mesh = c.content ? Build(c.content, NxVec3(0, 1, 0), 1, c.convex)
-                                : Mesh("missing.obj", NxVec3(0, 1, 0), 1, c.convex, world_.sdk, world_.scene);
+                                : Mesh("missing.obj", NxVec3(0, 1, 0), 1, c.convex, world.sdk, world.scene);
     console.Text();
     EXPECT_EQ(mesh.actor, nullptr);
-    EXPECT_EQ(world_.scene->getNbActors(), actorsBefore);
+    EXPECT_EQ(world.scene->getNbActors(), actorsBefore);
     if (c.content == nullptr) {
         EXPECT_EQ(mesh.model, nullptr);
     }

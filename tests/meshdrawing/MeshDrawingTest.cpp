@@ -11,11 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "GlTestContext.h"
 #include "physics/ActorFactories.h"
-#include "physics/PhysicsGlobals.h"
 #include "render/GL.h"
 #include "render/ShapeDrawing.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -25,19 +26,9 @@ constexpr float kTol = 2e-3f;  // feedback coordinates, world units
 
 class MeshDrawing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UseGlTestWindow(kSize, kSize);
-        gPhysicsSDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, nullptr, NxPhysicsSDKDesc(), nullptr,
-                                         "3F2504E0-4F89-11D3-9A0C-0305E82C3301");
-        ASSERT_NE(gPhysicsSDK, nullptr);
-        gScene = gPhysicsSDK->createScene(NxSceneDesc());  // no gravity: nothing moves
-        ASSERT_NE(gScene, nullptr);
-    }
-    void TearDown() override {
-        if (gPhysicsSDK) NxReleasePhysicsSDK(gPhysicsSDK);
-        gPhysicsSDK = nullptr;
-        gScene = nullptr;
-    }
+    void SetUp() override { UseGlTestWindow(kSize, kSize); }
+    // The factories build into it; no gravity: nothing moves.
+    TestWorld world{{.ground = false, .gravity = NxVec3(0, 0, 0)}};
 };
 
 // The truncated pyramid of X = 2, Y = 1, Z = 1.5 at (0, -1, 0): its base on

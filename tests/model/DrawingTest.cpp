@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "GlCallCounter.h"
-#include "GlContext.h"
 #include "ModelTestFixture.h"
 #include "model/DisplayLists.h"
 #include "model/Materials.h"
 #include "model/ObjLoader.h"
+#include "support/Pixels.h"
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+constexpr int kViewSize = 64;  // pixels, square: the viewport at the test window's lower-left corner
+
 const Rgb kBlack = {0, 0, 0}, kRed = {255, 0, 0}, kGreen = {0, 255, 0}, kBlue = {0, 0, 255};
 
 // The x or y of the centre of pixel column or row `p` under the identity projection.
-float Centre(int p) { return (p + 0.5f) * 2.0f / kWindowSize - 1.0f; }
+float Centre(int p) { return (p + 0.5f) * 2.0f / kViewSize - 1.0f; }
 
 class Drawing : public ModelTest {
 protected:
@@ -27,7 +28,7 @@ protected:
         ModelTest::SetUp();
         gRenderMode = 't';
         gShowNormals = false;
-        glViewport(0, 0, kWindowSize, kWindowSize);
+        glViewport(0, 0, kViewSize, kViewSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
@@ -51,15 +52,14 @@ protected:
     void TearDown() override {
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
-        for (MESH* mesh : meshes_) delete mesh;
+        for (MESH* mesh : meshes) delete mesh;
         ModelTest::TearDown();
     }
 
     // A solid-colour 2 x 2 texture.
     static GLuint Texture(Rgb colour) {
         std::vector<unsigned char> texels;
-        for (int i = 0; i < 4; ++i)
-            for (int c : colour) texels.push_back(static_cast<unsigned char>(c));
+        for (int i = 0; i < 4; ++i) texels.insert(texels.end(), {colour.r, colour.g, colour.b});
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
@@ -76,10 +76,12 @@ protected:
     static int Material(Rgb diffuse, int texture = -1, Rgb emission = kBlack) {
         MAT* m = new MAT;
         m->name = "m" + std::to_string(gMaterials.size());
+        const std::uint8_t diffuseBytes[3] = {diffuse.r, diffuse.g, diffuse.b};
+        const std::uint8_t emissionBytes[3] = {emission.r, emission.g, emission.b};
         for (int c = 0; c < 3; ++c) {
-            m->diffuse[c] = diffuse[c] / 255.0f;
+            m->diffuse[c] = diffuseBytes[c] / 255.0f;
             m->ambient[c] = 0;
-            m->emission[c] = emission[c] / 255.0f;
+            m->emission[c] = emissionBytes[c] / 255.0f;
         }
         m->texture = texture;
         gMaterials.push_back(m);
@@ -91,7 +93,7 @@ protected:
     // pixel columns and rows), each with the material of `materials`.
     MESH* Rectangles(const std::vector<std::array<int, 4>>& rects, const std::vector<int>& materials) {
         MESH* mesh = new MESH;
-        meshes_.push_back(mesh);
+        meshes.push_back(mesh);
         mesh->normals.push_back(VERT{0, 0, 1});
         mesh->texCoords.push_back(TEXCOORD{0.5f, 0.5f, 0});
         for (std::size_t r = 0; r < rects.size(); ++r) {
@@ -112,17 +114,9 @@ protected:
         return mesh;
     }
 
-    static Rgb Pixel(int x, int y) {
-        unsigned char rgb[3];
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-        return {rgb[0], rgb[1], rgb[2]};
-    }
-
     static void Clear() { glClear(GL_COLOR_BUFFER_BIT); }
 
-    std::vector<MESH*> meshes_;
+    std::vector<MESH*> meshes;
 };
 
 TEST_F(Drawing, RenderModesTexturedSolidAndWireframe) {
@@ -131,8 +125,8 @@ TEST_F(Drawing, RenderModesTexturedSolidAndWireframe) {
 
     // 't': the texture over a white diffuse colour (red would darken blue to black).
     DrawMesh(mesh, true, true, -1);
-    EXPECT_EQ(Pixel(32, 32), kBlue);
-    EXPECT_EQ(Pixel(8, 8), kBlack);
+    EXPECT_EQ(ReadPixel(32, 32), kBlue);
+    EXPECT_EQ(ReadPixel(8, 8), kBlack);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 
     // 's': the material's own diffuse colour, no texture bound.
@@ -140,17 +134,17 @@ TEST_F(Drawing, RenderModesTexturedSolidAndWireframe) {
     Clear();
     gBindTextureCalls = 0;
     DrawMesh(mesh, true, true, -1);
-    EXPECT_EQ(Pixel(32, 32), kRed);
+    EXPECT_EQ(ReadPixel(32, 32), kRed);
     EXPECT_EQ(gBindTextureCalls, 0);
 
     // 'w': the closed outline only, including the closing left edge.
     SetRenderMode('w');
     Clear();
     DrawMesh(mesh, true, true, -1);
-    EXPECT_EQ(Pixel(32, 32), kBlack);
-    EXPECT_EQ(Pixel(32, 16), kRed);
-    EXPECT_EQ(Pixel(48, 32), kRed);
-    EXPECT_EQ(Pixel(16, 32), kRed);
+    EXPECT_EQ(ReadPixel(32, 32), kBlack);
+    EXPECT_EQ(ReadPixel(32, 16), kRed);
+    EXPECT_EQ(ReadPixel(48, 32), kRed);
+    EXPECT_EQ(ReadPixel(16, 32), kRed);
     EXPECT_EQ(gBindTextureCalls, 0);
 
     SetRenderMode('x');
@@ -162,9 +156,9 @@ TEST_F(Drawing, TextureOverrideReplacesEveryFacesTexture) {
     MESH* mesh =
         Rectangles({{0, 0, 31, 63}, {32, 0, 63, 63}}, {Material(kRed, static_cast<int>(blue)), Material(kRed)});
     DrawMesh(mesh, true, true, static_cast<int>(green));
-    EXPECT_EQ(Pixel(16, 32), kGreen);
+    EXPECT_EQ(ReadPixel(16, 32), kGreen);
     // The untextured material's diffuse red modulates the override's green.
-    EXPECT_EQ(Pixel(48, 32), kBlack);
+    EXPECT_EQ(ReadPixel(48, 32), kBlack);
 }
 
 TEST_F(Drawing, TextureBoundOnlyWhenItChangesBetweenFaces) {
@@ -175,11 +169,11 @@ TEST_F(Drawing, TextureBoundOnlyWhenItChangesBetweenFaces) {
                    {ma, ma, mb, mb, plain, mb});
     DrawMesh(mesh, true, true, -1);
     EXPECT_EQ(gBindTextureCalls, 3);  // a, b, and b again after the untextured face
-    EXPECT_EQ(Pixel(5, 5), kBlue);
-    EXPECT_EQ(Pixel(15, 5), kBlue);
-    EXPECT_EQ(Pixel(25, 5), kGreen);
-    EXPECT_EQ(Pixel(45, 5), kRed);  // untextured: drawn without texturing
-    EXPECT_EQ(Pixel(55, 5), kGreen);
+    EXPECT_EQ(ReadPixel(5, 5), kBlue);
+    EXPECT_EQ(ReadPixel(15, 5), kBlue);
+    EXPECT_EQ(ReadPixel(25, 5), kGreen);
+    EXPECT_EQ(ReadPixel(45, 5), kRed);  // untextured: drawn without texturing
+    EXPECT_EQ(ReadPixel(55, 5), kGreen);
 }
 
 TEST_F(Drawing, SolidModeDrawsNoTextureOnLaterFaces) {
@@ -188,8 +182,8 @@ TEST_F(Drawing, SolidModeDrawsNoTextureOnLaterFaces) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tex));  // a binding left by earlier drawing
     SetRenderMode('s');
     DrawMesh(mesh, true, true, -1);
-    EXPECT_EQ(Pixel(16, 32), kRed);
-    EXPECT_EQ(Pixel(48, 32), kGreen);
+    EXPECT_EQ(ReadPixel(16, 32), kRed);
+    EXPECT_EQ(ReadPixel(48, 32), kGreen);
 }
 
 TEST_F(Drawing, FaceWithoutMaterialKeepsCurrentMaterialAndCallersIsRestored) {
@@ -197,9 +191,9 @@ TEST_F(Drawing, FaceWithoutMaterialKeepsCurrentMaterialAndCallersIsRestored) {
     glMaterialfv(GL_FRONT, GL_DIFFUSE, green);
     MESH* mesh = Rectangles({{0, 0, 20, 63}, {21, 0, 41, 63}, {42, 0, 63, 63}}, {-1, Material(kRed), -1});
     DrawMesh(mesh, true, true, -1);
-    EXPECT_EQ(Pixel(10, 32), kGreen);  // the caller's material
-    EXPECT_EQ(Pixel(31, 32), kRed);
-    EXPECT_EQ(Pixel(52, 32), kRed);  // the face before it
+    EXPECT_EQ(ReadPixel(10, 32), kGreen);  // the caller's material
+    EXPECT_EQ(ReadPixel(31, 32), kRed);
+    EXPECT_EQ(ReadPixel(52, 32), kRed);  // the face before it
     GLfloat after[4];
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, after);
     EXPECT_EQ(after[0], 0.0f);
@@ -211,8 +205,8 @@ TEST_F(Drawing, FaceNormalsUsedWithoutPerCornerNormals) {
     mesh->normals = {VERT{0, 0, 1}, VERT{0, 0, -1}};  // one per face; the second faces away from the light
     for (FACE& face : mesh->faces) face.normalIndices = {5, 5, 5, 5};  // name nothing
     DrawMesh(mesh, true, false, -1);
-    EXPECT_EQ(Pixel(16, 32), kRed);
-    EXPECT_EQ(Pixel(48, 32), kBlack);
+    EXPECT_EQ(ReadPixel(16, 32), kRed);
+    EXPECT_EQ(ReadPixel(48, 32), kBlack);
 }
 
 TEST_F(Drawing, NormalLinesOnlyWithPerCornerNormals) {
@@ -223,11 +217,11 @@ TEST_F(Drawing, NormalLinesOnlyWithPerCornerNormals) {
     mesh->normals[0] = VERT{0.3f, 0, 0};
     SetShowNormals(true);
     DrawMesh(mesh, true, false, -1);
-    EXPECT_EQ(Pixel(4, 4), kGreen);
-    EXPECT_EQ(Pixel(32, 2), kBlack);
+    EXPECT_EQ(ReadPixel(4, 4), kGreen);
+    EXPECT_EQ(ReadPixel(32, 2), kBlack);
     DrawMesh(mesh, true, true, -1);
-    EXPECT_EQ(Pixel(32, 2), kGreen);
-    EXPECT_EQ(Pixel(32, 6), kGreen);
+    EXPECT_EQ(ReadPixel(32, 2), kGreen);
+    EXPECT_EQ(ReadPixel(32, 6), kGreen);
     SetShowNormals(false);
     EXPECT_FALSE(gShowNormals);
 }
@@ -242,19 +236,19 @@ TEST_F(Drawing, IndicesThatNameNothingAreSkipped) {
     mesh->faces.push_back(FACE{2, {0, 1}, {}, {}, -1});  // fewer than three corners
     mesh->faces.push_back(FACE{3, {0}, {}, {}, 12345});  // count past its indices, unknown material
     DrawMesh(mesh, true, true, -1);
-    EXPECT_EQ(Pixel(32, 32), kBlue);
+    EXPECT_EQ(ReadPixel(32, 32), kBlue);
 }
 
 TEST_F(Drawing, DisplayListStates) {
     OBJ object;
     MESH* mesh = Rectangles({{16, 16, 48, 48}}, {Material(kRed)});
     object.meshes.push_back(mesh);
-    meshes_.clear();  // owned by the object from here
+    meshes.clear();  // owned by the object from here
 
     // -1: immediate mode on every call.
     DrawMesh(mesh, true, true, -1);
     EXPECT_EQ(mesh->listId, -1);
-    EXPECT_EQ(Pixel(32, 32), kRed);
+    EXPECT_EQ(ReadPixel(32, 32), kRed);
 
     // Pending, then recorded on the next draw.
     PrepareDisplayLists(&object);
@@ -266,14 +260,14 @@ TEST_F(Drawing, DisplayListStates) {
     DrawMesh(mesh, true, true, -1);
     EXPECT_EQ(mesh->listId, name);
     EXPECT_TRUE(glIsList(static_cast<GLuint>(name)));
-    EXPECT_EQ(Pixel(32, 32), kRed);
+    EXPECT_EQ(ReadPixel(32, 32), kRed);
 
     // Recorded: the list replays what was recorded, whatever changed since.
     for (VERT& v : mesh->vertices) v.x += 10.0f;
     SetRenderMode('w');
     Clear();
     DrawMesh(mesh, true, true, -1);
-    EXPECT_EQ(Pixel(32, 32), kRed);
+    EXPECT_EQ(ReadPixel(32, 32), kRed);
     SetRenderMode('t');
 
     // Prepared again: recorded anew under the same name.
@@ -282,7 +276,7 @@ TEST_F(Drawing, DisplayListStates) {
     Clear();
     DrawMesh(mesh, true, true, -1);
     EXPECT_EQ(mesh->listId, name);
-    EXPECT_EQ(Pixel(32, 32), kBlack);  // the moved rectangle is outside the window
+    EXPECT_EQ(ReadPixel(32, 32), kBlack);  // the moved rectangle is outside the window
 
     // Released: the list is deleted and drawing is immediate again.
     ReleaseDisplayLists(&object);
@@ -291,7 +285,7 @@ TEST_F(Drawing, DisplayListStates) {
     for (VERT& v : mesh->vertices) v.x -= 10.0f;
     Clear();
     DrawMesh(mesh, true, true, -1);
-    EXPECT_EQ(Pixel(32, 32), kRed);
+    EXPECT_EQ(ReadPixel(32, 32), kRed);
     PrepareDisplayLists(&object);
     EXPECT_EQ(mesh->listId, -2);
     ReleaseDisplayLists(nullptr);
@@ -305,7 +299,7 @@ TEST_F(Drawing, ReleasingPendingListsAndPreparingEveryObject) {
     a->meshes.push_back(Rectangles({{0, 0, 9, 9}}, {-1}));
     a->meshes.push_back(Rectangles({{10, 0, 19, 9}}, {-1}));
     b->meshes.push_back(Rectangles({{20, 0, 29, 9}}, {-1}));
-    meshes_.clear();
+    meshes.clear();
     gObjects = {a, b};
     PrepareDisplayLists(nullptr);
     for (OBJ* o : {a, b})

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "DisplayConnection.h"
 #include "model/JpegDecoder.h"
 #include "model/JpegTexture.h"
+#include "support/DisplayConnection.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;

@@ -33,8 +33,8 @@ public:
     Helper(const char* mode, const std::string& file) {
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
+        pid = fork();
+        if (pid == 0) {
             dup2(fds[0], 0);
             close(fds[0]);
             close(fds[1]);
@@ -46,13 +46,13 @@ public:
             _exit(127);
         }
         close(fds[0]);
-        stdin_ = fds[1];
+        input = fds[1];
     }
     ~Helper() {
-        if (stdin_ >= 0) close(stdin_);
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+        if (input >= 0) close(input);
+        if (pid > 0 && !exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
         }
     }
 
@@ -66,31 +66,31 @@ public:
     }
 
     bool Running() {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == 0) return true;
-        exited_ = true;
-        status_ = status;
+        int waitStatus = 0;
+        if (waitpid(pid, &waitStatus, WNOHANG) == 0) return true;
+        exited = true;
+        status = waitStatus;
         return false;
     }
 
     void Type(const std::string& text) {
-        ASSERT_EQ(write(stdin_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ASSERT_EQ(write(input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
 
     // Waits for the end (up to 20 s) and returns its wait status, -1 if it did not end.
     int Wait() {
         for (int i = 0; i < 1000 && Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return exited_ ? status_ : -1;
+        return exited ? status : -1;
     }
 
     static std::string Out() { return ReadFile("helper.out"); }
     static std::string Err() { return ReadFile("helper.err"); }
 
 private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    bool exited_ = false;
-    int status_ = 0;
+    pid_t pid = -1;
+    int input = -1;
+    bool exited = false;
+    int status = 0;
 };
 
 bool ExitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }

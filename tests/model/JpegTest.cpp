@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
 #include "JpegFixtures.h"
 #include "ModelTestFixture.h"
 #include "model/JpegDecoder.h"
 #include "model/JpegTexture.h"
 #include "model/TextureFilters.h"
 #include "model/Textures.h"
+#include "support/ConsoleCapture.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
 #include "JpegFixtures.h"
 #include "ModelTestFixture.h"
 #include "model/Materials.h"
 #include "model/Textures.h"
+#include "support/ConsoleCapture.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 
 #include <memory>
 
-#include "ConsoleCapture.h"
-#include "ScratchDirectory.h"
 #include "model/Materials.h"
 #include "model/ObjLoader.h"
+#include "support/ConsoleCapture.h"
+#include "support/ScratchDirectory.h"
 
 class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearRegistries();
-        scratch_ = std::make_unique<ScratchDirectory>();
+        scratch = std::make_unique<ScratchDirectory>();
     }
     void TearDown() override {
         ClearRegistries();
-        scratch_.reset();
+        scratch.reset();
     }
 
     static void ClearRegistries() {
@@ -30,5 +30,5 @@ protected:
 
     static void Write(const std::string& name, const std::string& content) { ScratchDirectory::Write(name, content); }
 
-    std::unique_ptr<ScratchDirectory> scratch_;
+    std::unique_ptr<ScratchDirectory> scratch;
 };

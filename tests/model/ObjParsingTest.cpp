@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "ConsoleCapture.h"
 #include "JpegFixtures.h"
 #include "ModelTestFixture.h"
 #include "model/Materials.h"
 #include "model/ObjLoader.h"
 #include "model/Textures.h"
+#include "support/ConsoleCapture.h"
 
 namespace {
 

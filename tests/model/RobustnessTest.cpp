@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
 #include "JpegFixtures.h"
-#include "ScratchDirectory.h"
 #include "model/DisplayLists.h"
 #include "model/FaceNormals.h"
 #include "model/JpegDecoder.h"
 #include "model/Materials.h"
 #include "model/ObjLoader.h"
+#include "support/ConsoleCapture.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ protected:
         LoadMaterialLibrary("fuzz.mtl", "", true);
     }
 
-    ScratchDirectory scratch_;
+    ScratchDirectory scratch;
 };
 
 const std::string kModel =

@@ -2,12 +2,14 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
-#include "GlContext.h"
 #include "model/FrameRate.h"
 #include "model/Rotations.h"
 #include "model/TextDrawing.h"
+#include "support/Pixels.h"
 
 namespace {
+
+constexpr int kViewSize = 64;  // pixels, square: the viewport at the test window's lower-left corner
 
 void ExpectNear(const VERT& v, float x, float y, float z) {
     EXPECT_NEAR(v.x, x, 1e-6);
@@ -65,7 +67,7 @@ TEST_F(FrameRateTest, ReadsGlutClock) {
 }
 
 TEST(TextDrawing, TextTakesColourCurrentBeforeTheCallAndLeavesBlack) {
-    glViewport(0, 0, kWindowSize, kWindowSize);
+    glViewport(0, 0, kViewSize, kViewSize);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glClearColor(0, 0, 1, 1);
@@ -89,14 +91,11 @@ TEST(TextDrawing, TextTakesColourCurrentBeforeTheCallAndLeavesBlack) {
     EXPECT_EQ(modelviewDepth, 1);
 
     // Yellow glyph pixels only in the band of a 15-pixel line at y = 0.4 of the window.
-    std::vector<unsigned char> pixels(kWindowSize * kWindowSize * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWindowSize, kWindowSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    const Frame frame = Frame::Read();
     int yellow = 0, yellowOutside = 0;
-    for (int y = 0; y < kWindowSize; ++y)
-        for (int x = 0; x < kWindowSize; ++x) {
-            const unsigned char* p = &pixels[(y * kWindowSize + x) * 3];
-            if (p[0] == 255 && p[1] == 255 && p[2] == 0) {
+    for (int y = 0; y < kViewSize; ++y)  // up from the bottom row
+        for (int x = 0; x < kViewSize; ++x) {
+            if (frame.at(x, kViewSize - 1 - y) == Rgb{255, 255, 0}) {
                 const bool inBand = y >= 20 && y < 42 && x >= 4;
                 (inBand ? yellow : yellowOutside)++;
             }

@@ -2,10 +2,12 @@
 // the selection outline, the ground square and the flat shadows.
 #include <gtest/gtest.h>
 
-#include "EngineScene.h"
-#include "GlTestContext.h"
 #include "render/ActorDrawing.h"
 #include "render/GL.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ constexpr int kSize = 256;
 class ActorDrawing : public ::testing::Test {
 protected:
     void SetUp() override { UseGlTestWindow(kSize, kSize); }
-    EngineScene world;
+    TestWorld world{{.ground = false}};
 };
 
 enum class State { Static, Kinematic, KinematicAsleep, Asleep, Awake };
@@ -29,7 +31,7 @@ class ActorStateColour : public ActorDrawing, public ::testing::WithParamInterfa
 
 TEST_P(ActorStateColour, FillsTheActorWithTheColourOfItsState) {
     const StateCase& c = GetParam();
-    NxActor* box = world.Box(NxVec3(0, 0, 0), NxVec3(1, 1, 1), c.state == State::Static ? 0.0f : 1.0f);
+    NxActor* box = world.box(NxVec3(0, 0, 0), NxVec3(1, 1, 1), c.state == State::Static ? 0.0f : 1.0f);
     switch (c.state) {
         case State::Static:
             break;
@@ -77,8 +79,8 @@ const NxVec3 kYellow(1, 1, 0);
 int PixelOf(float world) { return static_cast<int>((world + 4.0f) / 8.0f * kSize); }
 
 TEST_F(ActorDrawing, OnlyTheSelectedActorIsOutlinedInYellowAlongItsEdges) {
-    NxActor* box = world.Box(NxVec3(0, 0, 0), NxVec3(1, 1, 1), 1.0f);
-    NxActor* other = world.Box(NxVec3(3, 3, 0), NxVec3(0.2f, 0.2f, 0.2f), 1.0f);
+    NxActor* box = world.box(NxVec3(0, 0, 0), NxVec3(1, 1, 1), 1.0f);
+    NxActor* other = world.box(NxVec3(3, 3, 0), NxVec3(0.2f, 0.2f, 0.2f), 1.0f);
     LookOrtho(4);
     DrawActor(box, other);
     EXPECT_EQ(Frame::Read().CountNear(kYellow, 8), 0) << "an actor that is not selected has no outline";
@@ -97,7 +99,7 @@ TEST_F(ActorDrawing, OnlyTheSelectedActorIsOutlinedInYellowAlongItsEdges) {
 }
 
 TEST_F(ActorDrawing, PlanesAreNeverOutlined) {
-    NxActor* ground = world.GroundPlane();
+    NxActor* ground = world.groundPlane();
     LookOrtho(4, true);
     DrawActor(ground, ground);
     EXPECT_EQ(Frame::Read().CountNear(kYellow, 8), 0);
@@ -105,7 +107,7 @@ TEST_F(ActorDrawing, PlanesAreNeverOutlined) {
 
 TEST_F(ActorDrawing, TheGroundIsAFlatSquareOf2048UnitsJustBelowThePlane) {
     const NxVec3 ground(0.1f, 0.2f, 0.3f);
-    NxActor* plane = world.GroundPlane();
+    NxActor* plane = world.groundPlane();
     LookOrtho(1500, true);
     glEnable(GL_LIGHTING);  // the square is drawn unlit all the same
     DrawActor(plane, nullptr);
@@ -143,16 +145,16 @@ TEST_P(ActorShadow, CastsAFlatDarkShadowOnlyFromShapesAtOrAboveTheGround) {
     NxActor* actor = nullptr;
     switch (c.kind) {
         case NX_SHAPE_SPHERE:
-            actor = world.Sphere(NxVec3(0, c.centreY, 0), 1.0f, 1.0f);
+            actor = world.sphere(NxVec3(0, c.centreY, 0), 1.0f, 1.0f);
             break;
         case NX_SHAPE_BOX:
-            actor = world.Box(NxVec3(0, c.centreY, 0), NxVec3(1, 1, 1), 1.0f);
+            actor = world.box(NxVec3(0, c.centreY, 0), NxVec3(1, 1, 1), 1.0f);
             break;
         case NX_SHAPE_CAPSULE:
-            actor = world.Capsule(NxVec3(0, c.centreY, 0), 0.5f, 1.0f, 1.0f);
+            actor = world.capsule(NxVec3(0, c.centreY, 0), 0.5f, 1.0f, 1.0f);
             break;
         default:
-            actor = world.GroundPlane();
+            actor = world.groundPlane();
             break;
     }
     LookOrtho(4, true);
@@ -179,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ActorShadow,
 
 TEST_F(ActorDrawing, TheShadowFollowsTheProjection) {
     // The oblique preset shifts a point at height y by +y in X.
-    NxActor* sphere = world.Sphere(NxVec3(0, 2, 0), 0.5f, 1.0f);
+    NxActor* sphere = world.sphere(NxVec3(0, 2, 0), 0.5f, 1.0f);
     LookOrtho(4, true);
     DrawActorObliqueShadow(sphere);
     const Frame frame = Frame::Read();
@@ -189,7 +191,7 @@ TEST_F(ActorDrawing, TheShadowFollowsTheProjection) {
 }
 
 TEST_F(ActorDrawing, WireActorsAreWhiteOutlinesWithoutFill) {
-    NxActor* box = world.Box(NxVec3(0, 0, 0), NxVec3(1, 1, 1), 1.0f);
+    NxActor* box = world.box(NxVec3(0, 0, 0), NxVec3(1, 1, 1), 1.0f);
     LookOrtho(4);
     glColor3f(0.2f, 0.4f, 0.6f);
     DrawWireActor(box);

@@ -6,10 +6,12 @@
 
 #include <cstring>
 
-#include "GlTestContext.h"
 #include "render/DebugDrawing.h"
 #include "render/GL.h"
 #include "render/VSync.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
 
 namespace {
 

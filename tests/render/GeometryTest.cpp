@@ -5,12 +5,14 @@
 
 #include <cmath>
 
-#include "EngineScene.h"
-#include "GlTestContext.h"
 #include "render/DebugDrawing.h"
 #include "render/GL.h"
 #include "render/Primitives.h"
 #include "render/ShapeDrawing.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
+#include "support/TestWorld.h"
 
 namespace {
 

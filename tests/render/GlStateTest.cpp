@@ -6,13 +6,14 @@
 #include <map>
 #include <memory>
 
-#include "EngineScene.h"
-#include "GlTestContext.h"
 #include "render/ActorDrawing.h"
 #include "render/DebugDrawing.h"
 #include "render/GL.h"
 #include "render/Primitives.h"
 #include "render/ShapeDrawing.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ class DrawerState : public ::testing::TestWithParam<DrawerCase> {
 protected:
     void SetUp() override {
         UseGlTestWindow(64, 64);
-        world = std::make_unique<EngineScene>();
-        sphere = world->Sphere(NxVec3(0, 1, 0), 0.5f, 1.0f);
-        box = world->Box(NxVec3(0, 1, 0), NxVec3(1, 0.5f, 0.5f), 1.0f);
-        capsule = world->Capsule(NxVec3(0, 1, 0), 0.5f, 1.0f, 1.0f);
-        plane = world->GroundPlane();
+        world = std::make_unique<TestWorld>(WorldOptions{.ground = false});
+        sphere = world->sphere(NxVec3(0, 1, 0), 0.5f, 1.0f);
+        box = world->box(NxVec3(0, 1, 0), NxVec3(1, 0.5f, 0.5f), 1.0f);
+        capsule = world->capsule(NxVec3(0, 1, 0), 0.5f, 1.0f, 1.0f);
+        plane = world->groundPlane();
     }
 
     std::function<void()> Drawer(const std::string& name) {
@@ -75,7 +76,7 @@ protected:
         return drawers.at(name);
     }
 
-    std::unique_ptr<EngineScene> world;
+    std::unique_ptr<TestWorld> world;
     NxActor* sphere = nullptr;
     NxActor* box = nullptr;
     NxActor* capsule = nullptr;

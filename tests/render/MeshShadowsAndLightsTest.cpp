@@ -5,12 +5,14 @@
 
 #include <memory>
 
-#include "EngineScene.h"
-#include "GlTestContext.h"
-#include "cooking/Stream.h"
 #include "render/ActorDrawing.h"
 #include "render/GL.h"
 #include "render/ShapeDrawing.h"
+#include "support/CookedMeshes.h"
+#include "support/GlProbes.h"
+#include "support/GlTestWindow.h"
+#include "support/Pixels.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -37,12 +39,9 @@ protected:
         desc.pointStrideBytes = sizeof(NxVec3);
         desc.points = kCorners;
         desc.flags = NX_CF_COMPUTE_CONVEX;
-        MemoryWriteBuffer cooked;
-        if (!NxCookConvexMesh(desc, cooked)) return nullptr;
-        MemoryReadBuffer readBack(cooked.data, cooked.currentSize);
         NxConvexShapeDesc shape;
-        shape.meshData = world.sdk().createConvexMesh(readBack);
-        return shape.meshData ? world.Add(shape, position, 1.0f) : nullptr;
+        shape.meshData = CookConvexMesh(*world.sdk, desc);
+        return shape.meshData ? world.actor(shape, position, 1.0f) : nullptr;
     }
 
     // A static triangle-mesh cube; its userData points to `meshDesc`, as the
@@ -54,16 +53,13 @@ protected:
         meshDesc.triangleStrideBytes = 3 * sizeof(NxU32);
         meshDesc.points = kCorners;
         meshDesc.triangles = kCubeTriangles;
-        MemoryWriteBuffer cooked;
-        if (!NxCookTriangleMesh(meshDesc, cooked)) return nullptr;
-        MemoryReadBuffer readBack(cooked.data, cooked.currentSize);
         NxTriangleMeshShapeDesc shape;
-        shape.meshData = world.sdk().createTriangleMesh(readBack);
+        shape.meshData = CookTriangleMesh(*world.sdk, meshDesc);
         if (withUserData) shape.userData = &meshDesc;
-        return shape.meshData ? world.Add(shape, position) : nullptr;
+        return shape.meshData ? world.actor(shape, position, 0) : nullptr;
     }
 
-    EngineScene world;
+    TestWorld world{{.ground = false}};
     NxTriangleMeshDesc meshDesc;
 };
 

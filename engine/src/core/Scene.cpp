@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FlushDenormals.h"  // engine/shared: also the peer's
+#include "SleepSettings.h"   // engine/shared: also the peer's
 #include "collision/MeshContacts.h"
-#include "core/FlushDenormals.h"
 #include "core/Material.h"
 #include "dynamics/Actor.h"
-#include "dynamics/SleepSettings.h"
 #include "joints/CreateJoint.h"
 
 Scene::Scene(const NxSceneDesc& desc)

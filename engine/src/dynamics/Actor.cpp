@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SleepSettings.h"  // engine/shared: also the peer's
 #include "collision/Shape.h"
 #include "core/Scene.h"
 #include "dynamics/BodyMass.h"
-#include "dynamics/SleepSettings.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "CookedStreams.h"
-#include "cooking/Stream.h"
 #include "engine/NxPhysics.h"
+#include "support/CookedMeshes.h"
+#include "support/TestWorld.h"
 
 struct Polyhedron {
     std::vector<NxVec3> vertices;
@@ -78,41 +78,6 @@ inline std::vector<NxVec3> Shifted(std::vector<NxVec3> points, const NxVec3& by)
     return points;
 }
 
-inline NxConvexMeshDesc HullDesc(const std::vector<NxVec3>& points) {
-    NxConvexMeshDesc desc;
-    desc.numVertices = NxU32(points.size());
-    desc.pointStrideBytes = sizeof(NxVec3);
-    desc.points = points.data();
-    desc.flags = NX_CF_COMPUTE_CONVEX;
-    return desc;
-}
-
-inline NxConvexMeshDesc GivenDesc(const std::vector<NxVec3>& points, const void* triangles, NxU32 numTriangles,
-                                  NxU32 strideBytes, NxU32 flags) {
-    NxConvexMeshDesc desc;
-    desc.numVertices = NxU32(points.size());
-    desc.pointStrideBytes = sizeof(NxVec3);
-    desc.points = points.data();
-    desc.numTriangles = numTriangles;
-    desc.triangleStrideBytes = strideBytes;
-    desc.triangles = triangles;
-    desc.flags = flags;
-    return desc;
-}
-
-inline NxTriangleMeshDesc TriangleDesc(const std::vector<NxVec3>& points, const void* triangles, NxU32 numTriangles,
-                                       NxU32 strideBytes, NxU32 flags) {
-    NxTriangleMeshDesc desc;
-    desc.numVertices = NxU32(points.size());
-    desc.pointStrideBytes = sizeof(NxVec3);
-    desc.points = points.data();
-    desc.numTriangles = numTriangles;
-    desc.triangleStrideBytes = strideBytes;
-    desc.triangles = triangles;
-    desc.flags = flags;
-    return desc;
-}
-
 template <class Desc>
 Polyhedron SavedAs(const Desc& desc) {
     Polyhedron p;
@@ -126,34 +91,18 @@ Polyhedron SavedAs(const Desc& desc) {
     return p;
 }
 
+// Cooking initialised for each test, and a world whose engine reads the
+// meshes back (and releases them with itself).
 class MeshFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, nullptr, NxPhysicsSDKDesc(), nullptr,
-                                 "3F2504E0-4F89-11D3-9A0C-0305E82C3301");
-        ASSERT_NE(sdk, nullptr);
-        ASSERT_TRUE(NxInitCooking());
-    }
-    void TearDown() override {
-        NxCloseCooking();
-        if (sdk) NxReleasePhysicsSDK(sdk);  // releases the meshes
-    }
+    void SetUp() override { ASSERT_TRUE(NxInitCooking()); }
+    void TearDown() override { NxCloseCooking(); }
 
     NxConvexMesh* CreateConvex(const NxStream& stream) { return sdk->createConvexMesh(stream); }
     NxTriangleMesh* CreateTriangles(const NxStream& stream) { return sdk->createTriangleMesh(stream); }
     // Cooks into memory and reads back; null when either step fails.
-    NxConvexMesh* CreateConvex(const NxConvexMeshDesc& desc) {
-        MemoryWriteBuffer out;
-        if (!NxCookConvexMesh(desc, out)) return nullptr;
-        MemoryReadBuffer in(out.data, out.currentSize);
-        return CreateConvex(in);
-    }
-    NxTriangleMesh* CreateTriangles(const NxTriangleMeshDesc& desc) {
-        MemoryWriteBuffer out;
-        if (!NxCookTriangleMesh(desc, out)) return nullptr;
-        MemoryReadBuffer in(out.data, out.currentSize);
-        return CreateTriangles(in);
-    }
+    NxConvexMesh* CreateConvex(const NxConvexMeshDesc& desc) { return CookConvexMesh(*sdk, desc); }
+    NxTriangleMesh* CreateTriangles(const NxTriangleMeshDesc& desc) { return CookTriangleMesh(*sdk, desc); }
     NxConvexMesh* CookHull(const std::vector<NxVec3>& points) { return CreateConvex(HullDesc(points)); }
     NxConvexMesh* CookGiven(const std::vector<NxVec3>& points, const std::vector<NxU32>& triangles, NxU32 flags) {
         return CreateConvex(GivenDesc(points, triangles.data(), NxU32(triangles.size() / 3), 12, flags));
@@ -169,5 +118,6 @@ protected:
         return SavedAs(desc);
     }
 
-    NxPhysicsSDK* sdk = nullptr;
+    TestWorld world{{.ground = false}};
+    NxPhysicsSDK* sdk = world.sdk;
 };

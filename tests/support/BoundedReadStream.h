@@ -1,7 +1,7 @@
-// Helpers for cooking tests: cooking into bytes; a read stream over bytes
-// that past their end yields zeros and reports readFailed() like
-// MemoryReadBuffer, but goes on counting the bytes asked for, so a test can
-// see how much a reader wanted; and a write buffer that counts the empty
+// Cooked bytes for tests that feed readers: a write buffer's bytes; a read
+// stream over bytes that past their end yields zeros and reports readFailed()
+// like MemoryReadBuffer, but goes on counting the bytes asked for, so a test
+// can see how much a reader wanted; and a write buffer that counts the empty
 // transfers handed to it.
 #pragma once
 

@@ -7,6 +7,8 @@
 // results and inputs count as zero (FTZ and DAZ); the caller's mode comes
 // back when it goes. Values that small change no pose, velocity or impulse
 // that a float can show next to the ones the scene works with.
+// Shared by the engine layer and its Bullet peer (engine/peer), so that both
+// step under the same mode.
 #pragma once
 
 #if defined(__SSE__)

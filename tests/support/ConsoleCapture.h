@@ -13,30 +13,30 @@ public:
     ConsoleCapture() {
         std::cout.flush();
         std::fflush(stdout);
-        file_ = std::tmpfile();
-        saved_ = dup(1);
-        dup2(fileno(file_), 1);
+        file = std::tmpfile();
+        saved = dup(1);
+        dup2(fileno(file), 1);
     }
     ~ConsoleCapture() { Text(); }
 
     // Everything written since construction; ends the capture.
     std::string Text() {
-        if (file_ == nullptr) return text_;
+        if (file == nullptr) return text;
         std::cout.flush();
         std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
-        std::rewind(file_);
+        dup2(saved, 1);
+        close(saved);
+        std::rewind(file);
         char buffer[4096];
         std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text_.append(buffer, got);
-        std::fclose(file_);
-        file_ = nullptr;
-        return text_;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+        std::fclose(file);
+        file = nullptr;
+        return text;
     }
 
 private:
-    std::FILE* file_ = nullptr;
-    int saved_ = -1;
-    std::string text_;
+    std::FILE* file = nullptr;
+    int saved = -1;
+    std::string text;
 };

@@ -1,5 +1,7 @@
 // Defaults for sleeping and spin, chosen for bodies of the demonstration's
 // scale (0.2 m to 10 m, speeds up to ~20 m/s).
+// Shared by the engine layer and its Bullet peer (engine/peer), so that both
+// put bodies to sleep and cap their spin alike.
 #pragma once
 
 #include "engine/NxFoundation.h"

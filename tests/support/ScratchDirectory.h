@@ -13,13 +13,13 @@ class ScratchDirectory {
 public:
     ScratchDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "model-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
+        path = mkdtemp(pattern.data());
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(path);
     }
     ~ScratchDirectory() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(path_);
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(path);
     }
 
     // Writes `content` to `name` (relative to the directory), making folders.
@@ -29,9 +29,9 @@ public:
         std::ofstream(file, std::ios::binary) << content;
     }
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return path; }
 
 private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
+    std::filesystem::path path;
+    std::filesystem::path previous;
 };
