@@ -72,10 +72,13 @@ void UpdateFrameRate(int now) {
 }
 
 void DrawFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     UpdateFrameRate(glutGet(GLUT_ELAPSED_TIME));
     if (gScene) StepPhysics();
+    DrawScene();
+}
 
+void DrawScene() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ApplyCamera();
     glEnable(GL_LIGHTING);
     RenderActors();

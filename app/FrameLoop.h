@@ -14,10 +14,15 @@ void InitGL();
 void ReshapeCallback(int width, int height);
 // One frame: DrawFrame, then swap the buffers.
 void DisplayCallback();
-// Everything of a frame but the swap, into the back buffer: clear, count the
-// frame, step the scene, draw the actors, the mesh instances, the arrows and
-// the overlay.
+// Everything of a frame but the swap, into the back buffer: count the frame,
+// step the scene, then DrawScene.
 void DrawFrame();
+// What a frame draws once the scene has stepped: clear, the camera, the
+// actors, the mesh instances, the arrows and the overlay (gFpsText and, while
+// paused, the banner). Leaves lighting disabled. Needs no window: any
+// context with the render state of InitGL and the projection of
+// ReshapeCallback draws the same picture.
+void DrawScene();
 // Requests the next frame at once: frames run back to back.
 void IdleCallback();
 // Registered with atexit: releases the engine on every way out.

@@ -35,7 +35,7 @@ void KeyboardCallback(unsigned char key, int, int) {
             SelectNextActor();
             break;
         case 'p':
-            gPaused = !gPaused;
+            TogglePause();
             break;
         default:
             break;
@@ -62,12 +62,19 @@ bool ArrowKeyDirection(int key, int modifiers, NxVec3& dir) {
     }
 }
 
-void HandleSpecialKey(int key, int modifiers) {
+void HandleSpecialKey(int key, int modifiers, float strength) {
     NxVec3 dir;
     if (!ArrowKeyDirection(key, modifiers, dir)) return;
     gForceActive = true;
-    gForceVec = ApplyForceToActor(gSelectedActor, dir, gForceStrength);
+    gForceVec = ApplyForceToActor(gSelectedActor, dir, strength);
 }
+
+void HandleSpecialKeyUp(int key) {
+    NxVec3 dir;
+    if (ArrowKeyDirection(key, 0, dir)) gForceActive = false;
+}
+
+void TogglePause() { gPaused = !gPaused; }
 
 void SpecialKeyCallback(int key, int, int) {
     HandleSpecialKey(key, glutGetModifiers());
@@ -75,8 +82,7 @@ void SpecialKeyCallback(int key, int, int) {
 }
 
 void SpecialKeyUpCallback(int key, int, int) {
-    NxVec3 dir;
-    if (ArrowKeyDirection(key, 0, dir)) gForceActive = false;
+    HandleSpecialKeyUp(key);
     glutPostRedisplay();
 }
 

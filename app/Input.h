@@ -3,6 +3,7 @@
 // a yellow arrow while held.
 #pragma once
 
+#include "app/AppGlobals.h"  // gForceStrength
 #include "engine/NxPhysics.h"
 
 // Toolkit keyboard callback (character keys; the mouse position is not read).
@@ -15,8 +16,14 @@ void SpecialKeyUpCallback(int key, int x, int y);
 // `modifiers` (Ctrl counts only alone); false for a key that is no arrow.
 bool ArrowKeyDirection(int key, int modifiers, NxVec3& dir);
 // SpecialKeyCallback without the toolkit: pushes the selected actor for an
-// arrow key under `modifiers` and shows the force arrow.
-void HandleSpecialKey(int key, int modifiers);
+// arrow key under `modifiers` with `strength` newtons (the keys push with
+// gForceStrength) and shows the force arrow.
+void HandleSpecialKey(int key, int modifiers, float strength = gForceStrength);
+// SpecialKeyUpCallback without the toolkit: an arrow key's release hides the
+// force arrow.
+void HandleSpecialKeyUp(int key);
+// The `p` key: pauses a running scene, resumes a paused one.
+void TogglePause();
 
 // A sphere of radius 0.45 m and 2 kg at (-8, 0, 0), pushed by (500, 500, 0) N
 // for one step; shows the red throw arrow.

@@ -1,5 +1,8 @@
 #include "app/Overlay.h"
 
+#include <vector>
+
+#include "model/GlyphLists.h"
 #include "render/GL.h"
 
 namespace {
@@ -36,10 +39,13 @@ void EndOverlay() {
 }
 
 void DrawText(int x, int y, int spacing, void* font, const char* text) {
+    if (!*text) return;
+    const GLuint glyphs = GlyphLists(font);
     for (const char* c = text; *c; ++c) {
+        const auto code = static_cast<unsigned char>(*c);
         glRasterPos2i(x, y);
-        glutBitmapCharacter(font, static_cast<unsigned char>(*c));
-        x += glutBitmapWidth(font, static_cast<unsigned char>(*c)) + spacing;
+        DrawGlyph(font, glyphs, code);
+        x += glutBitmapWidth(font, code) + spacing;
     }
 }
 
@@ -57,13 +63,21 @@ void DrawAxes() {
 }
 
 void DrawGrid(int n) {
-    glBegin(GL_LINES);
-    glColor3f(0.75f, 0.75f, 0.75f);
-    for (int i = -n; i <= n; ++i) {
-        glVertex3f(static_cast<float>(i), 0.0f, static_cast<float>(-n));
-        glVertex3f(static_cast<float>(i), 0.0f, static_cast<float>(n));
-        glVertex3f(static_cast<float>(-n), 0.0f, static_cast<float>(i));
-        glVertex3f(static_cast<float>(n), 0.0f, static_cast<float>(i));
+    // The lines' end points, x y z, built for the last n drawn (the frame always draws the same grid).
+    static int builtFor = -1;
+    static std::vector<float> ends;
+    if (n != builtFor) {
+        ends.clear();
+        const float edge = static_cast<float>(n);
+        for (int i = -n; i <= n; ++i) {
+            const float at = static_cast<float>(i);
+            ends.insert(ends.end(), {at, 0.0f, -edge, at, 0.0f, edge, -edge, 0.0f, at, edge, 0.0f, at});
+        }
+        builtFor = n;
     }
-    glEnd();
+    glColor3f(0.75f, 0.75f, 0.75f);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, ends.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(ends.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
 }

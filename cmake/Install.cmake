@@ -22,8 +22,8 @@ set(DOMINO_engine_SUMMARY "The engine layer: rigid bodies, shapes, joints and co
 set(DOMINO_engine_REQUIRES "bullet")
 set(DOMINO_base_SUMMARY "The assertion macro and its replaceable handler")
 set(DOMINO_base_REQUIRES "")
-set(DOMINO_model_SUMMARY "OBJ models, MTL materials, JPEG textures and cube maps, display lists")
-set(DOMINO_model_REQUIRES "gl glu glut libjpeg")
+set(DOMINO_model_SUMMARY "OBJ models, MTL materials, JPEG textures and cube maps, display lists, glyph lists and text")
+set(DOMINO_model_REQUIRES "gl glu glut glx libjpeg")
 set(DOMINO_render_SUMMARY "Drawing of engine actors and shapes, shadows and debug geometry with OpenGL")
 set(DOMINO_render_REQUIRES "domino-engine gl glu glut glx")
 set(DOMINO_cooking_SUMMARY "Cooking streams and the Mesh class that turns an OBJ model into an engine actor")
@@ -52,11 +52,11 @@ install(TARGETS ${DOMINO_LIBRARIES} EXPORT DominoTargets ARCHIVE DESTINATION ${C
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine/include/engine DESTINATION ${DOMINO_INSTALL_INCLUDEDIR})
 foreach(library base model render cooking physics app)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${library}/ DESTINATION ${DOMINO_INSTALL_INCLUDEDIR}/${library}
-          FILES_MATCHING PATTERN "*.h")
+          FILES_MATCHING PATTERN "*.h" PATTERN peer EXCLUDE)  # app/peer: for the tests and benchmarks only
 endforeach()
 
-# The programs. The headless runner joins this list once it exists.
-install(TARGETS physics_demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The programs: the demonstration and the machine without a window.
+install(TARGETS physics_demo machine_runner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(EXPORT DominoTargets NAMESPACE Domino:: DESTINATION ${DOMINO_INSTALL_CMAKEDIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/DominoConfig.cmake.in

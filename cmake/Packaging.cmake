@@ -15,5 +15,7 @@ set(CPACK_STRIP_FILES ON)  # the build type may carry debug information; the pac
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libbullet-dev, freeglut3-dev, libglu1-mesa-dev, libgl1-mesa-dri, libjpeg62-turbo-dev, pkg-config")
+    "libbullet-dev, freeglut3-dev, libglu1-mesa-dev, libgl1-mesa-dri, libjpeg62-turbo-dev, pkg-config, libegl1, libegl-mesa0, libpng16-16")
+# machine_runner records MP4 and GIF through ffmpeg; everything else runs without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ffmpeg")
 include(CPack)

@@ -2,8 +2,12 @@
 
 #include <GL/freeglut.h>
 
+#include "model/GlyphLists.h"
+
 void DrawBitmapString(void* font, const char* text) {
-    for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+    if (*text == '\0') return;
+    const GLuint glyphs = GlyphLists(font);
+    for (const char* c = text; *c != '\0'; ++c) DrawGlyph(font, glyphs, static_cast<unsigned char>(*c));
 }
 
 void DrawText2D(float x, float y, const char* text) {

@@ -4,8 +4,9 @@
 
 #include "render/ActorDrawing.h"  // groundShadowMatrix
 #include "render/GL.h"
-#include "render/Primitives.h"    // DrawLine, CirclePoint, DrawCircle, DrawUnitCylinder
+#include "render/Primitives.h"    // DrawLine, CirclePoint, DrawCircle
 #include "render/ShapeDrawing.h"  // DrawWireCapsuleAtPose
+#include "render/UnitSolids.h"    // DrawUnitSphere, DrawUnitCylinder
 
 std::array<NxVec3, 10> ArrowShape(const NxVec3& from, const NxVec3& to) {
     const NxVec3 vec = to - from;
@@ -94,12 +95,12 @@ void DrawCapsuleGeometry(const NxVec3& color, float radius, float height) {
     glPushMatrix();
     glTranslatef(0.0f, height * 0.5f, 0.0f);
     glScalef(radius, radius, radius);
-    glutSolidSphere(1.0, 12, 12);
+    DrawUnitSphere();
     glPopMatrix();
     glPushMatrix();
     glTranslatef(0.0f, -height * 0.5f, 0.0f);
     glScalef(radius, radius, radius);
-    glutSolidSphere(1.0, 12, 12);
+    DrawUnitSphere();
     glPopMatrix();
     glPushMatrix();
     glTranslatef(0.0f, height * 0.5f, 0.0f);

@@ -1,6 +1,7 @@
 // Drawing primitives shared by the shape drawers and the debug drawing:
-// pose matrices, line segments, circles, oriented boxes, the unit cube,
-// cylinder and ground square, and flat-shaded triangle arrays.
+// pose matrices, line segments, circles, oriented boxes and flat-shaded
+// triangle arrays. The solids (sphere, cube, cylinder, ground square) are
+// in render/UnitSolids.h.
 // Positions are in the frame of the current modelview matrix.
 #pragma once
 
@@ -24,14 +25,6 @@ void DrawCircle(unsigned segments, const NxMat34& pose, const NxVec3& color, flo
 
 // The twelve edges of an oriented box, in world space (through DrawLine).
 void DrawWireOBB(const NxBox& obb, const NxVec3& color, float lineWidth);
-
-// A solid axis-aligned cube of edge `size` centred on the origin, one quad
-// per face with its outward normal.
-void DrawCube(float size);
-// A solid cylinder of radius 1 around +Z from z = 0 to z = 1, 12 sectors.
-void DrawUnitCylinder();
-// The square from (-1, 0, -1) to (1, 0, 1), normal +Y.
-void DrawGroundQuad();
 
 // Flat-shaded triangles: three 32-bit indices into `points` per triangle,
 // each triangle lit with its own face normal (zero for a degenerate one).

@@ -3,15 +3,13 @@
 #include <cmath>
 
 #include "render/GL.h"
-#include "render/Primitives.h"  // matrices, lines, circles, cube, cylinder, triangle arrays
+#include "render/Primitives.h"  // matrices, lines, circles, triangle arrays
+#include "render/UnitSolids.h"  // sphere, cube, cylinder, ground square
 
 namespace {
 
 // Degrees per radian, for glRotatef.
 constexpr float kDegreesPerRadian = 57.29578f;
-
-// Radius-1 sphere of the toolkit, 12 slices and 12 stacks.
-void DrawUnitSphere() { glutSolidSphere(1.0, 12, 12); }
 
 // Fills `desc` with the shape's convex mesh (pointers into the mesh's own data).
 void ReadConvexDesc(NxShape* shape, NxConvexMeshDesc& desc) {

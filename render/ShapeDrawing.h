@@ -1,5 +1,8 @@
 // Solid and wireframe drawing of single engine shapes, read from the engine
-// at the moment of drawing (kind, global pose, dimensions, mesh data).
+// at the moment of drawing (kind, global pose, dimensions, mesh data). The
+// solid spheres, boxes, capsules, wheels and the ground are the solids of
+// render/UnitSolids.h placed by the shape's pose and size, so a shape and
+// its shadow are drawn from geometry built once.
 //
 // Solid drawers expect the caller to have made the colour current; they
 // leave the colour, lighting and matrices as they found them, except

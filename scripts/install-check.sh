@@ -2,6 +2,9 @@
 # Installs a build into a temporary prefix and builds and runs the example
 # consumer (examples/) against the installed tree twice: through the exported
 # CMake package (find_package(Domino)) and through the pkg-config files.
+# First every installed header is compiled with nothing but the installed
+# include folder and the pkg-config flags: none may need a file that stays
+# behind in the source tree.
 #   bash scripts/install-check.sh <build folder>
 # The ctest case `installed_example` runs it; the prefix is removed at the end.
 set -euo pipefail
@@ -18,6 +21,15 @@ if [ -e "$prefix/include/domino/engine/src" ] || find "$prefix" -path '*engine/s
   echo "the engine layer's private sources were installed" >&2
   exit 1
 fi
+
+PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name domino-engine.pc)")
+export PKG_CONFIG_PATH
+modules=$(cd "$PKG_CONFIG_PATH" && ls domino-*.pc | sed 's/\.pc$//' | tr '\n' ' ')
+echo "every installed header, with pkg-config $modules:"
+(cd "$prefix/include/domino" && find . -name '*.h' | sort | sed 's|^\./\(.*\)|#include "\1"|') >"$prefix/headers.cpp"
+# shellcheck disable=SC2046,SC2086  # the flags and module names are meant to split
+c++ -std=c++20 -fsyntax-only $(pkg-config --cflags $modules) "$prefix/headers.cpp"
+echo "  $(wc -l <"$prefix/headers.cpp") headers compile"
 
 # The program's two lines: the box rests on the ground (its centre 0.5 m up,
 # half its side, within 1 cm) and the crate model has one mesh of 8 vertices
@@ -39,8 +51,6 @@ cmake --build "$prefix/example-cmake" >/dev/null
 check "$prefix/example-cmake/drop_box"
 
 echo "pkg-config domino-engine domino-model:"
-PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name domino-engine.pc)")
-export PKG_CONFIG_PATH
 # shellcheck disable=SC2046  # the flags are meant to split
 c++ -std=c++20 -o "$prefix/drop_box_pkgconfig" "$source_dir/examples/DropBox.cpp" \
   $(pkg-config --cflags --libs domino-engine domino-model)

@@ -15,6 +15,7 @@ PACKAGES=(
   libtinyobjloader-dev
   xvfb xauth xdotool x11-apps imagemagick
   clang-format
+  libcli11-dev nlohmann-json3-dev libpng-dev libegl-dev libegl-mesa0 ffmpeg
 )
 if [ "${1:-}" = fuzz ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

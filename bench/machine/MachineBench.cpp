@@ -1,20 +1,28 @@
 // What one frame of the machine costs through the engine layer, and what
-// the same scene costs built straight on Bullet (the peer): same bodies,
-// shapes, masses, material, sleep settings, joints, solver and sub-steps.
-// The layer's goal is to add at most 10 % to the peer's time.
+// the same scene costs built straight on Bullet as a program would use it
+// (the peer): same bodies, shapes, masses, material, sleep settings,
+// joints, solver settings and sub-steps. The layer steps Bullet its own way
+// where that is cheaper for the same physics (its broad phase, one solve of
+// every awake island, direct sphere contacts, the solver's row update
+// compiled in the layer): the peer is the plain-Bullet "before".
 //
-// Two kinds of measurement, each from start-up:
-// - same_state: the first 90 frames (1.5 s), five times over. Both worlds
-//   follow the same trajectories there (mean body distance below 0.1 mm),
-//   so the times compare the same work: this is the layer's overhead.
-// - 10s: 600 frames (10 s), the machine settling and the spheres piling up:
-//   the scaling figure. Past about 1.5 s contacts (the seesaw weight landing,
-//   spheres piling) make the two worlds diverge, as any two slightly
-//   different rigid-body simulations do, so their times there measure two
-//   different piles.
+// Two kinds of measurement, each from start-up, the two worlds' frames
+// alternated so that both see the same machine load, repeated (minimum and
+// median reported):
+// - same_state: the first 90 frames (1.5 s), five times over: the spheres
+//   still in the air, the machine starting. Both worlds do the same work
+//   there, though not bit for bit the same trajectories (the layer orders
+//   its contacts differently).
+// - 10s: 600 frames (10 s), the machine settling and the spheres piling up,
+//   three times over, with 0 to 4000 spheres: the scaling figure. Past about
+//   1.5 s contacts make the two piles differ, as any two slightly different
+//   rigid-body simulations do, so the times there measure two different
+//   piles of the same kind.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "engine/NxPhysics.h"
 #include "peer/BulletPeer.h"
@@ -27,6 +35,7 @@ namespace {
 constexpr int kSameStateFrames = 90;
 constexpr int kSameStateRepetitions = 5;
 constexpr int kScalingFrames = 600;
+constexpr int kScalingRepetitions = 3;
 // Indices in the scene's actor list (ground plane first, then the machine).
 constexpr int kHub[3] = {75, 77, 79};
 constexpr int kBoxA = 55, kBoxB = 56;
@@ -123,6 +132,10 @@ void ThrowSpheresInPeer(PeerWorld* peer, int count) {
     for (int n = 0; n < count; ++n) PeerAddForce(peer, PeerBodyCount(peer) - count + n, force);
 }
 
+// The smallest of the repetitions' figures (counters included): the one
+// least disturbed by whatever else the machine ran.
+double Minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
 // CPU time of this thread (s): frames of the two worlds are timed one
 // after the other, so both see the same machine load.
 double ThreadSeconds() {
@@ -182,12 +195,17 @@ int main(int argc, char** argv) {
             ->Arg(spheres)
             ->Iterations(kSameStateFrames)
             ->Repetitions(kSameStateRepetitions)
+            ->ComputeStatistics("min", Minimum)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
-    for (int spheres : {0, 500, 2000})
+    // 250 to 4000 spheres give the scaling exponent: log(t4000 / t250) / log 16.
+    for (int spheres : {0, 250, 500, 1000, 2000, 4000})
         benchmark::RegisterBenchmark("Machine/10s", SideBySide)
             ->Arg(spheres)
             ->Iterations(kScalingFrames)
+            ->Repetitions(kScalingRepetitions)
+            ->ComputeStatistics("min", Minimum)
+            ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

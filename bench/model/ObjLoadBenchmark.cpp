@@ -1,16 +1,20 @@
 // Reading a model of 1,000,000 vertices and 1,000,000 triangles (about 57 MB
-// of OBJ text, generated into a temporary file) with LoadOBJ and, in the same
-// run, with tinyobjloader's single-threaded LoadObj.
+// of OBJ text, generated into a temporary file) with LoadOBJ and, alternated
+// with it in the same run, with tinyobjloader's single-threaded LoadObj.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "model/ObjLoader.h"
 
@@ -73,57 +77,96 @@ private:
     int saved;
 };
 
-void BM_LoadOBJ(benchmark::State& state) {
-    const GeneratedModel& model = GeneratedModel::Get();
-    std::size_t vertices = 0, faces = 0;
-    for (auto _ : state) {
-        OBJ* object;
-        {
-            QuietConsole quiet;
-            object = LoadOBJ(model.Path(), false);
-        }
-        if (object == nullptr) {
-            state.SkipWithError("LoadOBJ failed");
-            return;
-        }
-        vertices = object->meshes[0]->vertices.size();
-        faces = object->meshes[0]->faces.size();
-        state.PauseTiming();
-        FreeObjects(object);
-        state.ResumeTiming();
-    }
-    state.counters["vertices"] = static_cast<double>(vertices);
-    state.counters["faces"] = static_cast<double>(faces);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * model.Bytes()));
+// Wall-clock and thread CPU time (ms) of one call.
+struct LoadTime {
+    double wallMs, cpuMs;
+};
+template <class Load>
+LoadTime TimeLoad(Load load) {
+    timespec c0, c1;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+    const auto t0 = std::chrono::steady_clock::now();
+    load();
+    const auto t1 = std::chrono::steady_clock::now();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+    const double cpu = 1e3 * double(c1.tv_sec - c0.tv_sec) + 1e-6 * double(c1.tv_nsec - c0.tv_nsec);
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), cpu};
 }
 
-void BM_TinyObjLoader(benchmark::State& state) {
-    const GeneratedModel& model = GeneratedModel::Get();
-    std::size_t vertices = 0, faces = 0;
-    for (auto _ : state) {
-        tinyobj::attrib_t attrib;
-        std::vector<tinyobj::shape_t> shapes;
-        std::vector<tinyobj::material_t> materials;
-        std::string warn, err;
-        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, model.Path().c_str(), nullptr,
-                              /*triangulate=*/false)) {
-            state.SkipWithError("tinyobjloader failed");
-            return;
-        }
-        vertices = attrib.vertices.size() / 3;
-        faces = shapes.empty() ? 0 : shapes[0].mesh.num_face_vertices.size();
-        state.PauseTiming();
-        attrib = {};
-        shapes = {};
-        state.ResumeTiming();
-    }
-    state.counters["vertices"] = static_cast<double>(vertices);
-    state.counters["faces"] = static_cast<double>(faces);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * model.Bytes()));
+// Loads the model with LoadOBJ; false when it fails. Freeing is not timed.
+bool LoadWithLoadOBJ(const std::string& path, std::vector<LoadTime>& times, std::size_t& vertices, std::size_t& faces) {
+    OBJ* object = nullptr;
+    times.push_back(TimeLoad([&] {
+        QuietConsole quiet;
+        object = LoadOBJ(path, false);
+    }));
+    if (object == nullptr) return false;
+    vertices = object->meshes[0]->vertices.size();
+    faces = object->meshes[0]->faces.size();
+    FreeObjects(object);
+    return true;
 }
 
-BENCHMARK(BM_LoadOBJ)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_TinyObjLoader)->Unit(benchmark::kMillisecond)->Iterations(5);
+bool LoadWithTinyObjLoader(const std::string& path, std::vector<LoadTime>& times, std::size_t& vertices,
+                           std::size_t& faces) {
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warn, err;
+    bool loaded = false;
+    times.push_back(TimeLoad([&] {
+        loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.c_str(), nullptr,
+                                  /*triangulate=*/false);
+    }));
+    vertices = attrib.vertices.size() / 3;
+    faces = shapes.empty() ? 0 : shapes[0].mesh.num_face_vertices.size();
+    return loaded;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+// Every round loads the model once with each reader, the order swapping
+// from round to round, so that both see the same load of this shared
+// machine and neither always runs on the other's warm file cache. The
+// counters give each reader's minimum and median, wall clock (`_ms`) and
+// thread CPU time (`_cpu_ms`).
+void BM_LoadSideBySide(benchmark::State& state) {
+    const GeneratedModel& model = GeneratedModel::Get();
+    std::vector<LoadTime> ours, tiny;
+    std::size_t vertices = 0, faces = 0, tinyVertices = 0, tinyFaces = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool loaded = (k == 0) == oursFirst
+                                    ? LoadWithLoadOBJ(model.Path(), ours, vertices, faces)
+                                    : LoadWithTinyObjLoader(model.Path(), tiny, tinyVertices, tinyFaces);
+            if (!loaded) {
+                state.SkipWithError("a reader failed");
+                return;
+            }
+        }
+        oursFirst = !oursFirst;
+    }
+    auto report = [&](const char* name, const std::vector<LoadTime>& times) {
+        std::vector<double> wall, cpu;
+        for (const LoadTime& t : times) wall.push_back(t.wallMs), cpu.push_back(t.cpuMs);
+        state.counters[std::string(name) + "_min_ms"] = *std::min_element(wall.begin(), wall.end());
+        state.counters[std::string(name) + "_med_ms"] = Median(wall);
+        state.counters[std::string(name) + "_min_cpu_ms"] = *std::min_element(cpu.begin(), cpu.end());
+        state.counters[std::string(name) + "_med_cpu_ms"] = Median(cpu);
+    };
+    report("LoadOBJ", ours);
+    report("tinyobj", tiny);
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["faces"] = static_cast<double>(faces);
+    if (tinyVertices != vertices || tinyFaces != faces) state.SkipWithError("the readers disagree on the model");
+}
+
+BENCHMARK(BM_LoadSideBySide)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "render/GL.h"
 #include "render/Primitives.h"
 #include "render/ShapeDrawing.h"
+#include "render/UnitSolids.h"
 #include "support/GlProbes.h"
 #include "support/GlTestWindow.h"
 #include "support/TestWorld.h"
@@ -49,6 +50,7 @@ protected:
         const std::map<std::string, std::function<void()>> drawers = {
             {"DrawLine", [] { DrawLine(NxVec3(0, 0, 0), NxVec3(1, 1, 0), kGiven, 2.0f); }},
             {"DrawCircle", [] { DrawCircle(20, NxMat34(), kGiven, 1.0f, false); }},
+            {"DrawUnitSphere", [] { DrawUnitSphere(); }},
             {"DrawCube", [] { DrawCube(1.0f); }},
             {"DrawUnitCylinder", [] { DrawUnitCylinder(); }},
             {"DrawGroundQuad", [] { DrawGroundQuad(); }},
@@ -122,6 +124,7 @@ TEST_P(DrawerState, LeavesTheStateItsContractNames) {
 
 INSTANTIATE_TEST_SUITE_P(Drawers, DrawerState,
                          ::testing::Values(DrawerCase{"DrawLine", Lighting::On, Colour::White, 2},
+                                           DrawerCase{"DrawUnitSphere", Lighting::Kept, Colour::Kept, 0},
                                            DrawerCase{"DrawCircle", Lighting::On, Colour::White, 2},
                                            DrawerCase{"DrawCube", Lighting::Kept, Colour::Kept, 0},
                                            DrawerCase{"DrawUnitCylinder", Lighting::Kept, Colour::Kept, 0},

@@ -5,23 +5,28 @@
 
 #include "FlushDenormals.h"  // engine/shared: also the peer's
 #include "SleepSettings.h"   // engine/shared: also the peer's
+#include "collision/BroadPhase.h"
 #include "collision/MeshContacts.h"
+#include "collision/SphereContacts.h"
 #include "core/Material.h"
 #include "dynamics/Actor.h"
+#include "dynamics/ContactSolver.h"
+#include "dynamics/DynamicsWorld.h"
 #include "joints/CreateJoint.h"
 
 Scene::Scene(const NxSceneDesc& desc)
     : collisionConfig(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(collisionConfig.get())),
-      broadphase(std::make_unique<btDbvtBroadphase>()),
-      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamicsWorld(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                              collisionConfig.get())),
+      broadphase(std::make_unique<BroadPhase>()),
+      solver(std::make_unique<ContactSolver>()),
+      dynamicsWorld(
+          std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), collisionConfig.get())),
       gravity(desc.gravity),
       timestep(desc.maxTimestep),
       maxIter(desc.maxIter),
       method(desc.timeStepMethod) {
     UseFullManifoldsForFlatFaces(*dispatcher);  // a flat face lands flat on meshes and hulls
+    UseDirectSphereContacts(*dispatcher);       // spheres on boxes and planes without the general query
     dynamicsWorld->setGravity(ToBt(gravity));
     btContactSolverInfo& info = dynamicsWorld->getSolverInfo();
     // 20 iterations hold stacks and jointed chains; 10 let a tall stack creep.

@@ -1,0 +1,89 @@
+#include "collision/SphereContacts.h"
+
+#include <new>
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
+namespace {
+
+// A sphere against a static plane: one contact point under the centre.
+class SpherePlaneAlgorithm final : public btActivatingCollisionAlgorithm {
+public:
+    SpherePlaneAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* sphere,
+                         const btCollisionObjectWrapper* plane, bool swapped)
+        : btActivatingCollisionAlgorithm(ci, sphere, plane), swapped(swapped), ownManifold(!ci.m_manifold) {
+        manifold = ci.m_manifold
+                       ? ci.m_manifold
+                       : m_dispatcher->getNewManifold(sphere->getCollisionObject(), plane->getCollisionObject());
+    }
+
+    ~SpherePlaneAlgorithm() override {
+        if (ownManifold) m_dispatcher->releaseManifold(manifold);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* sphereWrap = swapped ? body1 : body0;
+        const btCollisionObjectWrapper* planeWrap = swapped ? body0 : body1;
+        const btScalar radius = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape())->getRadius();
+        const auto* plane = static_cast<const btStaticPlaneShape*>(planeWrap->getCollisionShape());
+        // The plane n.x = c of the shape's frame, in world: n_w.X = c + n_w.o.
+        const btTransform& planePose = planeWrap->getWorldTransform();
+        const btVector3 normal = planePose.getBasis() * plane->getPlaneNormal();
+        const btScalar constant = plane->getPlaneConstant() + normal.dot(planePose.getOrigin());
+        const btVector3& centre = sphereWrap->getWorldTransform().getOrigin();
+        const btScalar distance = normal.dot(centre) - constant - radius;  // < 0: overlap
+        result->setPersistentManifold(manifold);
+        if (distance < manifold->getContactBreakingThreshold())
+            result->addContactPoint(normal, centre - normal * (radius + distance), distance);
+        if (ownManifold && manifold->getNumContacts() > 0) result->refreshContactPoints();
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;  // continuous collision against planes is Bullet's sweep, not this
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold && ownManifold) manifolds.push_back(manifold);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override {
+            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SpherePlaneAlgorithm));
+            return m_swapped ? new (memory) SpherePlaneAlgorithm(ci, body1, body0, true)
+                             : new (memory) SpherePlaneAlgorithm(ci, body0, body1, false);
+        }
+    };
+
+private:
+    bool swapped;      // the plane is the pair's first object
+    bool ownManifold;  // false when a compound's algorithm lends its manifold
+    btPersistentManifold* manifold;
+};
+
+}  // namespace
+
+void UseDirectSphereContacts(btCollisionDispatcher& dispatcher) {
+    // Process-wide, like Bullet's own creation functions.
+    static btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    static btSphereBoxCollisionAlgorithm::CreateFunc boxSphere = [] {
+        btSphereBoxCollisionAlgorithm::CreateFunc f;
+        f.m_swapped = true;
+        return f;
+    }();
+    static SpherePlaneAlgorithm::CreateFunc spherePlane;
+    static SpherePlaneAlgorithm::CreateFunc planeSphere = [] {
+        SpherePlaneAlgorithm::CreateFunc f;
+        f.m_swapped = true;
+        return f;
+    }();
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &spherePlane);
+    dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &planeSphere);
+}

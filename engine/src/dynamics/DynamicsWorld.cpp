@@ -1,0 +1,83 @@
+#include "dynamics/DynamicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+
+namespace {
+
+// The object whose island a pair of objects belongs to: the first one that
+// takes part in islands (static and kinematic objects do not), or null.
+const btCollisionObject* IslandOwner(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getIslandTag() >= 0) return a;
+    if (b->getIslandTag() >= 0) return b;
+    return nullptr;
+}
+
+bool InAwakeIsland(const btCollisionObject* a, const btCollisionObject* b) {
+    const btCollisionObject* owner = IslandOwner(a, b);
+    return owner && owner->isActive();
+}
+
+}  // namespace
+
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* collisionConfiguration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration) {
+    // The island manager then only decides sleeping: it no longer lists each
+    // island's manifolds for a sort that solveConstraints does not need.
+    m_islandManager->setSplitIslands(false);
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    // Islands as Bullet builds them: whole islands fall asleep or wake
+    // together, and awake kinematic bodies wake what they touch.
+    m_islandManager->buildIslands(m_dispatcher1, this);
+
+    awakeBodies.resize(0);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (o->getIslandTag() >= 0 && o->isActive()) awakeBodies.push_back(o);
+    }
+    awakeManifolds.resize(0);
+    const int manifoldCount = m_dispatcher1->getNumManifolds();
+    btPersistentManifold** manifolds = m_dispatcher1->getInternalManifoldPointer();
+    for (int i = 0; i < manifoldCount; ++i) {
+        btPersistentManifold* m = manifolds[i];
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        // Pairs whose boxes overlap but whose shapes do not touch hold empty
+        // manifolds: nothing to solve.
+        if (m->getNumContacts() > 0 && InAwakeIsland(a, b) && m_dispatcher1->needsResponse(a, b))
+            awakeManifolds.push_back(m);
+    }
+    awakeConstraints.resize(0);
+    for (int i = 0; i < m_constraints.size(); ++i) {
+        btTypedConstraint* c = m_constraints[i];
+        if (InAwakeIsland(&c->getRigidBodyA(), &c->getRigidBodyB())) awakeConstraints.push_back(c);
+    }
+    if (awakeBodies.size() == 0) return;
+
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), manifoldCount);
+    m_constraintSolver->solveGroup(&awakeBodies[0], awakeBodies.size(),
+                                   awakeManifolds.size() ? &awakeManifolds[0] : nullptr, awakeManifolds.size(),
+                                   awakeConstraints.size() ? &awakeConstraints[0] : nullptr, awakeConstraints.size(),
+                                   solverInfo, m_debugDrawer, m_dispatcher1);
+    m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    fastBodies.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1);
+        // Bullet's test is |predicted - current|^2 > threshold^2, with the
+        // predicted origin current + v h; 0.8 leaves room for the rounding
+        // of that difference, so no body Bullet would take is left out.
+        const btScalar threshold2 = body->getCcdSquareMotionThreshold();
+        if (threshold2 > 0 && (body->getLinearVelocity() * timeStep).length2() > btScalar(0.8) * threshold2)
+            fastBodies.push_back(body);
+    }
+    if (fastBodies.size() > 0) createPredictiveContactsInternal(&fastBodies[0], fastBodies.size(), timeStep);
+}

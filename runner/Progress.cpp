@@ -1,0 +1,42 @@
+#include "runner/Progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kQuietSeconds = 1.0;   // nothing is drawn before this
+constexpr double kRedrawSeconds = 0.1;  // at most ten redraws a second
+constexpr int kBarWidth = 30;           // characters
+
+}  // namespace
+
+ProgressBar::ProgressBar(long long total, const char* unit, bool enabled)
+    : total_(total), unit_(unit), enabled_(enabled && ::isatty(STDERR_FILENO)), start_(Clock::now()) {}
+
+void ProgressBar::Update(long long done) {
+    if (!enabled_ || total_ <= 0) return;
+    const Clock::time_point now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    if (elapsed < kQuietSeconds) return;
+    if (drawn_ && done < total_ && std::chrono::duration<double>(now - lastDrawn_).count() < kRedrawSeconds) return;
+    lastDrawn_ = now;
+    drawn_ = true;
+    const double rate = done / elapsed;
+    const double left = rate > 0 ? (total_ - done) / rate : 0;
+    const int filled = static_cast<int>(kBarWidth * done / total_);
+    char bar[kBarWidth + 1];
+    for (int i = 0; i < kBarWidth; ++i) bar[i] = i < filled ? '#' : '.';
+    bar[kBarWidth] = '\0';
+    std::fprintf(stderr, "\r[%s] %lld/%lld %s  %.1f %s/s  %d:%02d left \033[K", bar, done, total_, unit_, rate, unit_,
+                 static_cast<int>(left) / 60, static_cast<int>(left) % 60);
+    std::fflush(stderr);
+}
+
+void ProgressBar::Finish() {
+    if (!drawn_) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    drawn_ = false;
+}

@@ -1,0 +1,56 @@
+// One scripted run of the machine in this process: the demonstration's own
+// world (InitPhysics), stepped as its frame loop steps it (StepPhysics),
+// with the scenario's events sent through the functions its keys call.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "physics/MachineOutcome.h"
+#include "runner/Scenario.h"
+
+struct FrameHash {
+    int frame;
+    std::uint64_t hash;  // SceneStateHash
+};
+
+struct RunResult {
+    int framesRun = 0;
+    double wallSeconds = 0;  // the frame loop alone, set-up and release excluded
+    // The state at frame 0, every hashEvery frames and after the last frame
+    // run: each taken after that many steps, before that frame's events.
+    std::vector<FrameHash> hashes;
+    MachineOutcome outcome;  // finished: end positions read
+    bool stopped = false;    // a non-finite value (outcome.nonFiniteFrame) or the observer ended the run
+};
+
+// Called after each frame's step with the frame number (1 .. frames) while
+// the world still exists; returning false ends the run there.
+using FrameObserver = std::function<bool(int frame)>;
+
+// Creates the world, runs the scenario (sorted by frame) and releases the
+// world again, leaving the engine globals null. Application globals (pause,
+// force and throw arrows) start as the demonstration starts them.
+RunResult RunScenario(const Scenario& scenario, const FrameObserver& afterFrame = {});
+
+// The scenario's events as the keyboard would send them, applied for one
+// frame: an arrow held for n frames presses at each of them and is released
+// at the frame after; within a frame releases come first, then the events in
+// their given order.
+class EventPlayer {
+public:
+    explicit EventPlayer(const Scenario& scenario);
+    void ApplyFrame(int frame);
+
+private:
+    struct Action {
+        int frame;
+        int phase;   // 0: key release, 1: anything else
+        int order;   // the event's place in the scenario, an index into events_
+        bool press;  // for pushes: press (true) or release
+    };
+    std::vector<InputEvent> events_;
+    std::vector<Action> actions_;
+    std::size_t next_ = 0;
+};

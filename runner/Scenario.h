@@ -1,0 +1,75 @@
+// A scripted run of the machine: how many frames, what the user does at
+// which frame, how often the state is hashed and where the camera looks.
+// Read from a JSON file, from command-line forms, or both.
+//
+// Frame numbers: an event at frame f acts after f frames have run and
+// before the next step, as a key pressed between two frames of the
+// demonstration does. Frames run while paused count as frames.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class EventAction { Throw, Push, SelectNext, Pause, Resume };
+
+// One thing the user does.
+struct InputEvent {
+    int frame = 0;  // 0 .. frames - 1
+    EventAction action = EventAction::Throw;
+    // Push only: the arrow key (a toolkit key code), Ctrl held alone, how
+    // many frames the key is held (it pushes once per frame, as one key
+    // press does) and with what force (N; the keys push with 2000).
+    int key = 0;
+    bool ctrl = false;
+    int hold = 1;
+    float force = 2000.0f;
+};
+
+// The view, as the demonstration's camera holds it: the scene orbits the
+// origin at `distance` (m), turned by angleX about X, then angleY about Y
+// (degrees). The demonstration starts at 30, 15, 0.
+struct CameraView {
+    float distance = 30.0f;
+    float angleX = 15.0f;
+    float angleY = 0.0f;
+};
+
+struct Scenario {
+    int frames = 600;                // frames to run: 10 s
+    int hashEvery = 60;              // frames between state hashes (and one at the end)
+    CameraView camera;               // for recordings
+    std::vector<InputEvent> events;  // in the order given; see SortEvents
+};
+
+// A failure to read a scenario, worded for the user: where (file and line,
+// or the key) and what was expected.
+struct ScenarioError {
+    std::string message;
+};
+
+// Reads a scenario file (JSON, described in the README): its syntax, keys
+// and value types. Whether the events fit the frames is CheckScenario's
+// question, asked once the command line has had its say.
+std::optional<ScenarioError> ReadScenarioFile(const std::string& path, Scenario& scenario);
+// The same from text; `name` stands for the file in messages.
+std::optional<ScenarioError> ParseScenario(const std::string& text, const std::string& name, Scenario& scenario);
+
+// Command-line forms: "FRAME" for throw, select-next, pause and resume;
+// "FRAME:KEY[:HOLD[:FORCE]]" for a push, KEY being left, right, up or down,
+// or ctrl+up / ctrl+down. `option` names the option in messages.
+std::optional<ScenarioError> ParseEventOption(const std::string& option, const std::string& value, EventAction action,
+                                              InputEvent& event);
+
+// Whether the events fit the run: every event before the last frame, every
+// push released by the end, pause only while running and resume only while
+// paused, at least one frame between hashes. `name` prefixes messages.
+std::optional<ScenarioError> CheckScenario(const Scenario& scenario, const std::string& name);
+
+// Orders the events by frame, keeping the given order within a frame.
+void SortEvents(Scenario& scenario);
+
+// "throw", "push", "select-next", "pause", "resume".
+const char* ActionName(EventAction action);
+// "left", "right", "up", "down" for the arrow keys' toolkit codes.
+const char* KeyName(int key);

@@ -1,0 +1,103 @@
+// The shortcuts the scene's step takes for speed, each against what it must
+// not change: the broad phase keeps enlarged boxes (pairs must still be
+// found wherever bodies go), awake islands are solved in one group (sleeping
+// bodies must stay untouched), and bodies with equal principal moments skip
+// the gyroscopic step (the others must keep it).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/TestWorld.h"
+
+namespace {
+
+NxVec3 WorldAngularMomentum(NxActor* a) {
+    const NxMat33 r = a->getGlobalOrientation();
+    const NxVec3 w = a->getAngularVelocity();
+    // L = R I R^T w, with I the principal inertia in the body frame.
+    NxVec3 local(r.getColumn(0).dot(w), r.getColumn(1).dot(w), r.getColumn(2).dot(w));
+    const NxVec3 inertia = a->getMassSpaceInertiaTensor();
+    local = NxVec3(local.x * inertia.x, local.y * inertia.y, local.z * inertia.z);
+    return r.getColumn(0) * local.x + r.getColumn(1) * local.y + r.getColumn(2) * local.z;
+}
+
+TEST(BroadPhase, BodyMovedFarAwayCollidesWhereItIsNow) {
+    TestWorld w;
+    NxActor* block = w.box(NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
+    w.step(10);
+    // Moved 40 m in one go: far outside any box the broad phase kept for it.
+    block->setGlobalPosition(NxVec3(40, 0.5f, 0));
+    NxActor* ball = w.sphere(NxVec3(40, 3, 0), 0.5f, 100);
+    w.step(120);
+    // The ball lands on the block's top (y = 1) and stays there: centre 1.5.
+    EXPECT_NEAR(ball->getGlobalPosition().y, 1.5f, 0.02f);
+    EXPECT_NEAR(block->getGlobalPosition().x, 40, 0.01f);
+}
+
+TEST(BroadPhase, FastBodyFindsEveryBodyOnItsWay) {
+    // A ball rolling at 12 m/s (5 cm per sub-step, its box leaving the
+    // enlarged one again and again) along a line of spheres resting 2 m
+    // apart: each one it reaches must be struck.
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
+    NxActor* ball = w.sphere(NxVec3(0, 0, 0), 0.25f, 1000);
+    NxActor* targets[5];
+    for (int i = 0; i < 5; ++i) targets[i] = w.sphere(NxVec3(3.0f + 2.0f * i, 0.3f * (i % 2 ? 1 : -1), 0), 0.25f, 1);
+    ball->setLinearVelocity(NxVec3(12, 0, 0));
+    w.step(90);
+    // Each target, 1/500 of the ball's mass, is knocked off at about twice
+    // the ball's speed; untouched it would not move at all.
+    for (int i = 0; i < 5; ++i) EXPECT_GT(targets[i]->getLinearVelocity().magnitude(), 5.0f) << i;
+}
+
+TEST(SolverIslands, SleepingBodiesStayExactlyWhereTheySleep) {
+    TestWorld w;
+    // Two boxes created 1 cm into the ground and 2 cm into each other, given
+    // one frame to find their contacts, then put to sleep still overlapping:
+    // the solver would push them apart if it ever saw those contacts again.
+    NxActor* a = w.box(NxVec3(0, 0.49f, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
+    NxActor* b = w.box(NxVec3(0, 1.47f, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
+    w.step(1);
+    ASSERT_LT(a->getGlobalPosition().y, 0.498f);
+    a->putToSleep();
+    b->putToSleep();
+    // Meanwhile an awake pile elsewhere keeps the solver busy.
+    for (int i = 0; i < 10; ++i) w.sphere(NxVec3(10, 0.5f + 1.01f * i, 0.01f * i), 0.5f, 100);
+    const NxMat34 poseA = a->getGlobalPose(), poseB = b->getGlobalPose();
+    w.step(60);
+    EXPECT_TRUE(a->isSleeping());
+    EXPECT_TRUE(b->isSleeping());
+    EXPECT_EQ(a->getGlobalPosition(), poseA.t);
+    EXPECT_EQ(b->getGlobalPosition(), poseB.t);
+    EXPECT_EQ(a->getGlobalOrientation().getColumn(0), poseA.M.getColumn(0));
+    // A ball dropped on the pair wakes both, and they are solved again:
+    // pushed out of the ground and of each other to within the 1 mm the
+    // solver leaves.
+    w.sphere(NxVec3(0, 3, 0), 0.3f, 100);
+    w.step(60);
+    EXPECT_GT(a->getGlobalPosition().y, 0.4985f);
+    EXPECT_GT(b->getGlobalPosition().y - a->getGlobalPosition().y, 0.9985f);
+}
+
+TEST(Gyroscopic, SpinOfASphereStaysAndAnUnevenBodyKeepsItsAngularMomentum) {
+    // No damping and no gravity: nothing but the integrator acts.
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0), .undampedBodies = true});
+    NxActor* ball = w.sphere(NxVec3(0, 0, 0), 0.5f, 1000);
+    // A brick with three different moments, spun about a tilted axis: its
+    // angular velocity must wander while its angular momentum stays.
+    NxActor* brick = w.box(NxVec3(10, 0, 0), NxVec3(0.2f, 0.5f, 1.0f), 1000);
+    ball->setMaxAngularVelocity(0);  // no cap
+    brick->setMaxAngularVelocity(0);
+    const NxVec3 spin(3, 5, 1);
+    ball->setAngularVelocity(spin);
+    brick->setAngularVelocity(spin);
+    const NxVec3 momentum = WorldAngularMomentum(brick);
+    w.step(120);
+    EXPECT_LT((ball->getAngularVelocity() - spin).magnitude(), 1e-4f * spin.magnitude());
+    // Bullet's implicit step loses a little |L| (under 1 % in two seconds);
+    // without the gyroscopic term L would turn with the body, by tens of per
+    // cent.
+    EXPECT_LT((WorldAngularMomentum(brick) - momentum).magnitude(), 0.05f * momentum.magnitude());
+    EXPECT_GT((brick->getAngularVelocity() - spin).magnitude(), 0.1f * spin.magnitude());
+}
+
+}  // namespace
