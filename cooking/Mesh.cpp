@@ -116,7 +116,7 @@ NxActor* Mesh::createConvexActor(const NxVec3& position, float mass, std::vector
         NxCloseCooking();
         return nullptr;
     }
-    MemoryReadBuffer reader(buf.data);
+    MemoryReadBuffer reader(buf.data, buf.currentSize);
     convexShapeDesc.meshData = sdk->createConvexMesh(reader);
     NxCloseCooking();
 
@@ -173,7 +173,7 @@ NxActor* Mesh::createTriangleMeshActor(NxVec3 position, NxPhysicsSDK* sdk, NxSce
     MemoryWriteBuffer buf;
     NxTriangleMesh* triangleMesh = nullptr;
     if (NxCookTriangleMesh(*triangleMeshDesc, buf)) {
-        MemoryReadBuffer reader(buf.data);
+        MemoryReadBuffer reader(buf.data, buf.currentSize);
         triangleMesh = sdk->createTriangleMesh(reader);
     }
     NxCloseCooking();

@@ -19,18 +19,32 @@ size_t WriteElement(FILE* file, const void* element, size_t size) {
 }
 
 template <class T>
-T ReadValue(FILE* file) {
+T ReadValue(FILE* file, bool& failed) {
     T value = 0;
     size_t r = ReadElement(file, &value, sizeof value);
     ASSERTION(r);
+    if (!r) failed = true;
     return r ? value : T(0);  // a partial element is not a value
 }
 
+// Copies `size` bytes from `cursor` when that many remain before `end`;
+// otherwise zero-fills `out`, moves the cursor to the end and sets `failed`.
+void CopyFromCursor(const NxU8*& cursor, const NxU8* end, bool& failed, void* out, size_t size) {
+    if (size == 0) return;
+    if (size > size_t(end - cursor)) {
+        std::memset(out, 0, size);
+        cursor = end;
+        failed = true;
+        return;
+    }
+    std::memcpy(out, cursor, size);
+    cursor += size;
+}
+
 template <class T>
-T CopyFromCursor(const NxU8*& cursor) {
+T CopyFromCursor(const NxU8*& cursor, const NxU8* end, bool& failed) {
     T value;
-    std::memcpy(&value, cursor, sizeof value);
-    cursor += sizeof value;
+    CopyFromCursor(cursor, end, failed, &value, sizeof value);
     return value;
 }
 
@@ -44,15 +58,16 @@ UserStream::~UserStream() {
     if (file) std::fclose(file);
 }
 
-NxU8 UserStream::readByte() const { return ReadValue<NxU8>(file); }
-NxU16 UserStream::readWord() const { return ReadValue<NxU16>(file); }
-NxU32 UserStream::readDword() const { return ReadValue<NxU32>(file); }
-NxF32 UserStream::readFloat() const { return ReadValue<NxF32>(file); }
-NxF64 UserStream::readDouble() const { return ReadValue<NxF64>(file); }
+NxU8 UserStream::readByte() const { return ReadValue<NxU8>(file, failed); }
+NxU16 UserStream::readWord() const { return ReadValue<NxU16>(file, failed); }
+NxU32 UserStream::readDword() const { return ReadValue<NxU32>(file, failed); }
+NxF32 UserStream::readFloat() const { return ReadValue<NxF32>(file, failed); }
+NxF64 UserStream::readDouble() const { return ReadValue<NxF64>(file, failed); }
 
 void UserStream::readBuffer(void* buffer, NxU32 size) const {
     size_t w = ReadElement(file, buffer, size);
     ASSERTION(w);
+    if (!w) failed = true;
 }
 
 NxStream& UserStream::storeByte(NxU8 b) {
@@ -150,19 +165,15 @@ NxStream& MemoryWriteBuffer::storeBuffer(const void* buffer, NxU32 size) {
 
 // ---------------------------------------------------------- MemoryReadBuffer
 
-MemoryReadBuffer::MemoryReadBuffer(const NxU8* data) : cursor(data) {}
+MemoryReadBuffer::MemoryReadBuffer(const NxU8* data, NxU32 size) : cursor(data), end(data + size) {}
 
-NxU8 MemoryReadBuffer::readByte() const { return CopyFromCursor<NxU8>(cursor); }
-NxU16 MemoryReadBuffer::readWord() const { return CopyFromCursor<NxU16>(cursor); }
-NxU32 MemoryReadBuffer::readDword() const { return CopyFromCursor<NxU32>(cursor); }
-NxF32 MemoryReadBuffer::readFloat() const { return CopyFromCursor<NxF32>(cursor); }
-NxF64 MemoryReadBuffer::readDouble() const { return CopyFromCursor<NxF64>(cursor); }
+NxU8 MemoryReadBuffer::readByte() const { return CopyFromCursor<NxU8>(cursor, end, failed); }
+NxU16 MemoryReadBuffer::readWord() const { return CopyFromCursor<NxU16>(cursor, end, failed); }
+NxU32 MemoryReadBuffer::readDword() const { return CopyFromCursor<NxU32>(cursor, end, failed); }
+NxF32 MemoryReadBuffer::readFloat() const { return CopyFromCursor<NxF32>(cursor, end, failed); }
+NxF64 MemoryReadBuffer::readDouble() const { return CopyFromCursor<NxF64>(cursor, end, failed); }
 
-void MemoryReadBuffer::readBuffer(void* buffer, NxU32 size) const {
-    if (size == 0) return;
-    std::memcpy(buffer, cursor, size);
-    cursor += size;
-}
+void MemoryReadBuffer::readBuffer(void* buffer, NxU32 size) const { CopyFromCursor(cursor, end, failed, buffer, size); }
 
 NxStream& MemoryReadBuffer::storeByte(NxU8) {
     ASSERTION(0);

@@ -12,7 +12,7 @@
 // ("wb"). A transfer that moves less than its one element, or any transfer
 // on a file that could not be opened, fails an assertion ("r" for the sized
 // reads, "w" for readBuffer and the stores, "ww" for storeWord); a failed
-// read returns 0.
+// read returns 0 and sets readFailed().
 class UserStream : public NxStream {
 public:
     UserStream(const char* filename, bool load);
@@ -34,7 +34,12 @@ public:
     NxStream& storeDouble(NxF64 f) override;
     NxStream& storeBuffer(const void* buffer, NxU32 size) override;
 
+    bool readFailed() const override { return failed; }
+
     FILE* file;  // owned, closed by the destructor; null when the open failed
+
+private:
+    mutable bool failed = false;  // a read moved less than its element
 };
 
 // A growable block that stores append to. It grows to exactly what a store
@@ -69,12 +74,15 @@ public:
     NxU8* data;         // the block, owned; null until the first store
 };
 
-// A read cursor over bytes in memory that it does not own. It holds no
-// length and checks no bounds: the reader must read no more than was
-// written. Stores are a misuse: they fail the assertion "0".
+// A read cursor over `size` bytes in memory that it does not own (for a
+// cooked mesh: a MemoryWriteBuffer's `data` and `currentSize`). No read goes
+// past them: a read that asks for more bytes than remain copies none, yields
+// zeros (0, or a zero-filled buffer), moves the cursor to the end and sets
+// readFailed(), so a reader given damaged or truncated bytes can refuse them.
+// Stores are a misuse: they fail the assertion "0".
 class MemoryReadBuffer : public NxStream {
 public:
-    explicit MemoryReadBuffer(const NxU8* data);
+    MemoryReadBuffer(const NxU8* data, NxU32 size);
 
     NxU8 readByte() const override;
     NxU16 readWord() const override;
@@ -90,5 +98,11 @@ public:
     NxStream& storeDouble(NxF64 f) override;
     NxStream& storeBuffer(const void* buffer, NxU32 size) override;
 
+    bool readFailed() const override { return failed; }
+
     mutable const NxU8* cursor;  // the next byte to read; reads are const but advance it
+    const NxU8* const end;       // one past the last byte that may be read
+
+private:
+    mutable bool failed = false;  // a read asked for more than remained
 };

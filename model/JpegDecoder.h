@@ -9,16 +9,29 @@
 
 #include "model/Textures.h"
 
+// The most pixels a decoded image may have, whatever its sides: 2^26 (8192 x
+// 8192), 192 MiB as RGB. A header that declares more is refused before any
+// pixel memory is taken, so a file of a few hundred bytes cannot ask for
+// gigabytes or minutes of decoding.
+constexpr unsigned long kMaxJpegPixels = 1ul << 26;
+
 // Reads the JPEG file `fileName` into a new, unregistered TEX (empty name, id
 // 0) owned by the caller. With `flipRows` the first buffer row is the image's
 // bottom row (texture v = 0), otherwise its top row. Prints "Impossível
 // carregar arquivo JPG: <name>" and returns null when the file cannot be
 // opened. A file libjpeg cannot decode ends the process with status 1 after
 // libjpeg's message on standard error; its warnings (a truncated file) are
-// printed and decoding goes on.
-TEX* LoadJPEG(std::string fileName, bool flipRows);
+// printed and decoding goes on. So does a file the decoder refuses: an image
+// of more than kMaxJpegPixels pixels, or with a side longer than `maxSide`
+// when it is positive (the largest texture the OpenGL driver takes), and an
+// image that cannot be given as grey or RGB (two components, or CMYK where
+// libjpeg cannot convert it).
+TEX* LoadJPEG(std::string fileName, bool flipRows, int maxSide = 0);
 
-// The decoding step of LoadJPEG: reads the header and every scanline from
-// `cinfo`, whose source is attached, into `image` (components, width, height,
-// pixels), and finishes the decompression.
-void DecodeJPEG(jpeg_decompress_struct* cinfo, TEX* image, bool flipRows);
+// The decoding step of LoadJPEG: reads the header from `cinfo`, whose source
+// is attached, checks it as above, reads every scanline into `image`
+// (components 1 or 3, width, height, pixels) and finishes the decompression.
+// Refusals go through `cinfo`'s error manager like libjpeg's own errors. It
+// holds no resource of its own across libjpeg calls, so an error manager may
+// leave it with longjmp: what it allocated belongs to `image` and `cinfo`.
+void DecodeJPEG(jpeg_decompress_struct* cinfo, TEX* image, bool flipRows, int maxSide = 0);

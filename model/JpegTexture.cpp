@@ -29,6 +29,15 @@ void Upload(GLenum target, const TEX& image, bool mipmaps) {
     }
 }
 
+// The longest side the driver takes for `query` (GL_MAX_TEXTURE_SIZE or
+// GL_MAX_CUBE_MAP_TEXTURE_SIZE); 0, leaving only the decoder's pixel budget,
+// when there is no context to ask.
+int MaxSide(GLenum query) {
+    GLint side = 0;
+    glGetIntegerv(query, &side);
+    return side > 0 ? side : 0;
+}
+
 void SetFilters(GLenum target, bool mipmaps) {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -42,7 +51,7 @@ TEX* CarregaTextura(std::string fileName, bool mipmaps) {
     const int registered = FindTexture(fileName);
     if (registered != -1) return gTextures[registered];
 
-    TEX* image = LoadJPEG(fileName, true);
+    TEX* image = LoadJPEG(fileName, true, MaxSide(GL_MAX_TEXTURE_SIZE));
     if (image == nullptr) {
         std::cout << "Textura n\xE3o pode ser carregada\n" << std::flush;
         std::getchar();
@@ -75,7 +84,7 @@ TEX* LoadCubeMap(const char* baseName, bool mipmaps) {
     for (int face = 0; face < 6; ++face) {
         char arquivo[kFaceNameSize];
         std::snprintf(arquivo, sizeof arquivo, "%s_%s.jpg", baseName, gCubeFaceSuffixes[face].c_str());
-        TEX* image = LoadJPEG(arquivo, false);
+        TEX* image = LoadJPEG(arquivo, false, MaxSide(GL_MAX_CUBE_MAP_TEXTURE_SIZE));
         if (image == nullptr) {
             std::cout << std::flush;
             std::exit(1);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 
 #include "model/JpegTexture.h"
 #include "model/LineReader.h"
@@ -37,6 +38,34 @@ double Number(const std::vector<std::string_view>& tokens, std::size_t index) {
 void ReadColour(const std::vector<std::string_view>& tokens, float* colour) {
     for (int i = 0; i < 3; ++i) colour[i] = static_cast<float>(Number(tokens, i + 1));
 }
+
+// Index of the first material of each name in gMaterials, so that a lookup
+// costs the same however many materials there are. gMaterials is appended to
+// (here, or directly by its users) and emptied only by PrintAndFreeLibrary:
+// the index takes in appended records on the next lookup and starts again
+// when the registry has shrunk or a record no longer matches its entry.
+struct MaterialIndex {
+    std::unordered_map<std::string, int> first;
+    std::size_t covered = 0;  // gMaterials[0, covered) are in `first`
+
+    void Reset() {
+        first.clear();
+        covered = 0;
+    }
+
+    int Find(const std::string& name) {
+        if (covered > gMaterials.size()) Reset();
+        for (; covered < gMaterials.size(); ++covered)
+            first.emplace(gMaterials[covered]->name, static_cast<int>(covered));
+        const auto found = first.find(name);
+        if (found == first.end()) return -1;
+        if (gMaterials[found->second]->name == name) return found->second;
+        Reset();  // a record was replaced in place: index again
+        return Find(name);
+    }
+};
+
+MaterialIndex gMaterialIndex;
 
 }  // namespace
 
@@ -93,15 +122,13 @@ void LoadMaterialLibrary(std::string fileName, std::string directory, bool mipma
             }
         }
     }
+    // A path that opens but cannot be read (a directory) is reported as one
+    // that cannot be opened.
+    if (reader.Failed()) std::cout << "Erro na leitura do arquivo de materiais!\n";
     std::fclose(file);
 }
 
-int FindMaterial(std::string name) {
-    for (std::size_t i = 0; i < gMaterials.size(); ++i) {
-        if (gMaterials[i]->name == name) return static_cast<int>(i);
-    }
-    return -1;
-}
+int FindMaterial(std::string name) { return gMaterialIndex.Find(name); }
 
 MAT* GetMaterial(std::string name) {
     const int index = FindMaterial(std::move(name));
@@ -117,6 +144,7 @@ void PrintAndFreeLibrary() {
         delete m;
     }
     gMaterials.clear();
+    gMaterialIndex.Reset();
     std::printf("Total de texturas: %d\n", static_cast<int>(gTextures.size()));
     for (TEX* t : gTextures) {
         std::printf("%s: %d x %d (id: %d)\n", t->name.c_str(), t->width, t->height, static_cast<int>(t->id));

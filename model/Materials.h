@@ -24,10 +24,14 @@ extern std::vector<MAT*> gMaterials;
 // Reads the MTL file `directory + fileName`: keys newmtl, Ka, Kd, Ks, Ns, d and
 // map_Kd (whose texture `directory + name` is loaded through CarregaTextura with
 // `mipmaps`). The first definition of a name wins. Lines without the name that
-// newmtl or map_Kd need are ignored; missing numbers read as 0.
+// newmtl or map_Kd need are ignored; missing numbers read as 0. A file that
+// cannot be opened, or read (a directory), prints "Erro na leitura do arquivo
+// de materiais!"; materials read before a read error stay. Time linear in the
+// file's size.
 void LoadMaterialLibrary(std::string fileName, std::string directory, bool mipmaps);
 
-// Index of the first material named exactly `name`, or -1.
+// Index of the first material named exactly `name`, or -1. A hash lookup:
+// gMaterials may be appended to directly and is emptied by PrintAndFreeLibrary.
 int FindMaterial(std::string name);
 
 // The material named exactly `name`, or null.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <unordered_set>
 
 #include "model/JpegTexture.h"
 #include "model/LineReader.h"
@@ -92,6 +93,7 @@ private:
     long long vertexOffset = 0, normalOffset = 0, texCoordOffset = 0;
     VERT min, max;
     std::vector<Corner> corners;
+    std::unordered_set<std::string> librariesRead;  // mtllib arguments of this load
 };
 
 bool StartsWith(std::string_view line, std::string_view prefix) {
@@ -145,7 +147,9 @@ bool ObjReader::Directive(std::string_view line) {
             {
                 const std::string library(ArgumentFrom(line, 7));
                 std::cout << "++++> " << library << "\n";
-                LoadMaterialLibrary(library, directory, mipmaps);
+                // Reading a library again would add nothing (the first
+                // definition of a name wins) and cost its whole size again.
+                if (librariesRead.insert(library).second) LoadMaterialLibrary(library, directory, mipmaps);
                 object->hasMaterials = true;
             }
             return true;

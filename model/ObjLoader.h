@@ -14,7 +14,8 @@ extern std::vector<OBJ*> gObjects;
 // Reads the OBJ file `fileName` (directives o, mtllib, usemtl, usemat, v, vn,
 // vt and f), reporting each mesh's counts and the last mesh's bounds, and
 // appends the object to gObjects. Libraries and textures named in the file
-// are looked up beside it and loaded with `mipmaps`. Null, with nothing
+// are looked up beside it and loaded with `mipmaps`; a library named again in
+// the same file is not read again. Null, with nothing
 // registered but the materials and textures already loaded, when the file
 // cannot be opened or read or names an unknown material.
 OBJ* LoadOBJ(std::string fileName, bool mipmaps);

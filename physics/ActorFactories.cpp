@@ -159,7 +159,7 @@ NxActor* CreateConvexActor(const NxVec3& position, NxVec3 (&verts)[8], float Y) 
     NxConvexMesh* pMesh = nullptr;
     // A failed cook leaves the buffer empty: there is nothing to read back.
     if (NxCookConvexMesh(*convexDesc, buf)) {
-        MemoryReadBuffer readBuffer(buf.data);
+        MemoryReadBuffer readBuffer(buf.data, buf.currentSize);
         pMesh = gPhysicsSDK->createConvexMesh(readBuffer);
     }
     ASSERTION(pMesh);
@@ -237,7 +237,7 @@ NxActor* CreateTriangleMeshBox(NxVec3 position) {
     MemoryWriteBuffer buf;
     NxTriangleMesh* mesh = nullptr;
     if (NxCookTriangleMesh(*triangleMeshDesc, buf)) {
-        MemoryReadBuffer readBuffer(buf.data);
+        MemoryReadBuffer readBuffer(buf.data, buf.currentSize);
         mesh = gPhysicsSDK->createTriangleMesh(readBuffer);
     } else {
         ASSERTION(false);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages this project builds, tests and runs with.
-# Idempotent: when everything is present it prints nothing and returns at once;
-# it runs `apt-get update` only when something is missing.
+# Installs the Debian packages this project builds, tests and runs with;
+# `setup.sh fuzz` also those of fuzzing (clang 14 and its libFuzzer runtime,
+# for scripts/fuzz.sh). Idempotent: when everything is present it prints
+# nothing and returns at once; it runs `apt-get update` only when something is
+# missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +17,9 @@ PACKAGES=(
   clang-format
   libcli11-dev nlohmann-json3-dev libpng-dev libegl-dev libegl-mesa0 ffmpeg
 )
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

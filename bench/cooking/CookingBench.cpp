@@ -68,7 +68,7 @@ void BM_ReadHull255Points(benchmark::State& state) {
     MemoryWriteBuffer out;
     NxCookConvexMesh(HullDesc(BallPoints()), out);
     for (auto _ : state) {
-        MemoryReadBuffer in(out.data);
+        MemoryReadBuffer in(out.data, out.currentSize);
         NxConvexMesh* mesh = sdk->createConvexMesh(in);
         if (!mesh)
             state.SkipWithError("reading failed");
@@ -99,7 +99,7 @@ void BM_ReadTriangleMesh100k(benchmark::State& state) {
     MemoryWriteBuffer out;
     NxCookTriangleMesh(GridDesc(MakeGrid()), out);
     for (auto _ : state) {
-        MemoryReadBuffer in(out.data);
+        MemoryReadBuffer in(out.data, out.currentSize);
         NxTriangleMesh* mesh = sdk->createTriangleMesh(in);
         if (!mesh)
             state.SkipWithError("reading failed");

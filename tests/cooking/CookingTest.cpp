@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <set>
@@ -367,6 +369,65 @@ TEST_F(CookedFormat, EveryTruncationIsRefused) {
     }
 }
 
+// A memory stream given fewer bytes than the mesh: the bytes after its length
+// are the rest of a sound mesh, so a reader that went past the length would
+// accept it.
+TEST_F(CookedFormat, AMemoryStreamIsReadOnlyUpToItsLength) {
+    for (const std::vector<NxU8>* sound : {&convexBytes, &triangleBytes}) {
+        const bool convex = sound == &convexBytes;
+        for (size_t length = 0; length < sound->size(); ++length) {
+            MemoryReadBuffer in(sound->data(), NxU32(length));
+            EXPECT_EQ(convex ? static_cast<void*>(CreateConvex(in)) : CreateTriangles(in), nullptr)
+                << (convex ? "convex" : "triangle") << " length " << length;
+            EXPECT_TRUE(in.readFailed()) << length;
+            EXPECT_EQ(in.cursor, in.end) << length;
+        }
+        MemoryReadBuffer whole(sound->data(), NxU32(sound->size()));
+        EXPECT_NE(convex ? static_cast<void*>(CreateConvex(whole)) : CreateTriangles(whole), nullptr);
+        EXPECT_FALSE(whole.readFailed());
+    }
+}
+
+// Found by fuzzing: 53 bytes whose header (checksum included) announces 4
+// vertices, 4 triangles and 4 collision points, 152 bytes of arrays. The
+// bytes sit in a block of exactly their size, so that a sanitizer build sees
+// any read past it.
+TEST_F(CookedFormat, AHeaderAnnouncingMoreThanTheStreamHoldsIsRefused) {
+    const std::vector<NxU8> forged = ForgedHeader(4, 4, 4);
+    std::unique_ptr<NxU8[]> exact(new NxU8[53]);
+    std::memcpy(exact.get(), forged.data(), 53);
+    MemoryReadBuffer in(exact.get(), 53);
+    EXPECT_EQ(CreateConvex(in), nullptr);
+    EXPECT_TRUE(in.readFailed());
+}
+
+// The largest counts a triangle mesh may announce (2^22 vertices and
+// triangles, 96 MiB of arrays) over a stream of a header only: the reader
+// stops after its first block of vertices instead of taking the whole size.
+TEST_F(CookedFormat, CountsBeyondTheStreamCostOneBlockNotTheWholeArray) {
+    std::vector<NxU8> bytes = triangleBytes;
+    NxU32 header[5];
+    std::memcpy(header, bytes.data(), sizeof header);
+    header[2] = header[3] = 1u << 22;
+    const NxU32 check = Fnv1a(header, sizeof header);
+    std::memcpy(bytes.data(), header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, &check, sizeof check);
+    BoundedReadStream in(std::vector<NxU8>(bytes.begin(), bytes.begin() + kHeaderBytes));
+    EXPECT_EQ(CreateTriangles(in), nullptr);
+    EXPECT_LE(in.bytesAskedFor(), kHeaderBytes + (size_t(1) << 20));
+}
+
+// Triangle meshes have no collision points: neither the cooker nor the
+// reader hands the stream an empty transfer for them.
+TEST_F(CookedFormat, NoEmptyTransferReachesAStream) {
+    StoreLog out;
+    ASSERT_TRUE(NxCookTriangleMesh(TriangleDesc(kCubePoints, kCubeTriangles.data(), 12, 12, 0), out));
+    EXPECT_EQ(out.emptyStores, 0);
+    BoundedReadStream in(Bytes(out));
+    EXPECT_NE(CreateTriangles(in), nullptr);
+    EXPECT_EQ(in.emptyReads, 0);
+}
+
 TEST_F(CookedFormat, InsaneCountsAreRefusedBeforeAnyArrayIsRead) {
     struct Counts {
         NxU32 vertices, triangles, collisionPoints;
@@ -414,7 +475,7 @@ TEST_F(CookedFormat, ACookedMeshThroughAFileIsTheSameMesh) {
         fromFile = CreateConvex(in);
     }
     std::filesystem::remove(path);
-    MemoryReadBuffer memory(convexBytes.data());
+    MemoryReadBuffer memory(convexBytes.data(), NxU32(convexBytes.size()));
     NxConvexMesh* fromMemory = CreateConvex(memory);
     ASSERT_NE(fromFile, nullptr);
     ASSERT_NE(fromMemory, nullptr);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "cooking/Stream.h"
@@ -127,7 +130,7 @@ TEST(MemoryStreams, EveryValueKindRoundTripsBitForBit) {
     MemoryWriteBuffer out;
     StoreAll(out);
     ASSERT_EQ(out.currentSize, kAllBytes);
-    MemoryReadBuffer in(out.data);
+    MemoryReadBuffer in(out.data, out.currentSize);
     ExpectAll(in);
     EXPECT_EQ(in.cursor, out.data + kAllBytes);
     EXPECT_TRUE(recorder.reports().empty());
@@ -140,6 +143,53 @@ TEST(MemoryStreams, ValuesAreStoredInNativeLittleEndianLayout) {
     const NxU8 expected[] = {1, 2, 3, 4, 5, 6, 0x00, 0x00, 0x80, 0x3F};
     ASSERT_EQ(out.currentSize, sizeof expected);
     EXPECT_EQ(std::memcmp(out.data, expected, sizeof expected), 0);
+}
+
+// A read that asks for more than remains copies nothing, yields zeros,
+// moves the cursor to the end and marks the stream; the bytes sit in a block
+// of exactly their size, so a sanitizer build sees any read past it.
+TEST(MemoryReadBuffer, ReadsStopAtItsLength) {
+    struct Read {
+        const char* kind;
+        size_t size;
+        std::function<bool(const MemoryReadBuffer&)> yieldsZero;
+    };
+    const Read reads[] = {
+        {"word", 2, [](const MemoryReadBuffer& in) { return in.readWord() == 0; }},
+        {"dword", 4, [](const MemoryReadBuffer& in) { return in.readDword() == 0; }},
+        {"float", 4, [](const MemoryReadBuffer& in) { return in.readFloat() == 0.0f; }},
+        {"double", 8, [](const MemoryReadBuffer& in) { return in.readDouble() == 0.0; }},
+        {"buffer", 5,
+         [](const MemoryReadBuffer& in) {
+             NxU8 out[5] = {9, 9, 9, 9, 9};
+             in.readBuffer(out, sizeof out);
+             return std::all_of(out, out + 5, [](NxU8 b) { return b == 0; });
+         }},
+    };
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.kind);
+        const size_t held = read.size - 1;
+        std::unique_ptr<NxU8[]> bytes(new NxU8[held]);
+        std::memset(bytes.get(), 0xFF, held);
+        MemoryReadBuffer in(bytes.get(), NxU32(held));
+        EXPECT_FALSE(in.readFailed());
+        EXPECT_TRUE(read.yieldsZero(in));
+        EXPECT_TRUE(in.readFailed());
+        EXPECT_EQ(in.cursor, in.end);
+        EXPECT_EQ(in.readByte(), 0);  // and nothing more after that
+    }
+    // Up to the length every value comes back, and the last one exactly fits.
+    MemoryWriteBuffer out;
+    out.storeWord(0x1234).storeByte(0x56);
+    MemoryReadBuffer in(out.data, out.currentSize);
+    EXPECT_EQ(in.readWord(), 0x1234);
+    EXPECT_EQ(in.readByte(), 0x56);
+    EXPECT_FALSE(in.readFailed());
+    // An empty write buffer has no block: reading it fails without touching memory.
+    MemoryWriteBuffer empty;
+    MemoryReadBuffer none(empty.data, empty.currentSize);
+    EXPECT_EQ(none.readDword(), 0u);
+    EXPECT_TRUE(none.readFailed());
 }
 
 class UserStreamTest : public ::testing::Test {
@@ -198,7 +248,7 @@ TEST(StreamMisuse, ReadsOnAWriteBufferFailAssertionZeroAndReturnZero) {
 TEST(StreamMisuse, StoresOnAReadBufferFailAssertionZeroAndWriteNothing) {
     AssertionRecorder recorder;
     NxU8 bytes[16] = {};
-    MemoryReadBuffer buffer(bytes);
+    MemoryReadBuffer buffer(bytes, sizeof bytes);
     const NxU8 source[4] = {1, 2, 3, 4};
     EXPECT_EQ(&buffer.storeByte(1), &buffer);
     EXPECT_EQ(&buffer.storeWord(1), &buffer);
@@ -222,6 +272,7 @@ TEST_F(UserStreamTest, ShortReadsFailTheirAssertionsAndReturnZero) {
     EXPECT_EQ(in.readDword(), 0u);
     EXPECT_EQ(in.readFloat(), 0.0f);
     EXPECT_EQ(in.readDouble(), 0.0);
+    EXPECT_TRUE(in.readFailed());
     NxU8 buffer[8];
     in.readBuffer(buffer, sizeof buffer);
     EXPECT_EQ(recorder.expressions(), (std::vector<std::string>{"r", "r", "r", "r", "w"}));

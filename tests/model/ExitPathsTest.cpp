@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -118,12 +119,42 @@ TEST_F(ExitPaths, MissingCubeFaceFailsAfterItsMessage) {
 
 TEST_F(ExitPaths, UndecodableFileEndsThroughLibjpegErrorManager) {
     Write("bad.jpg", "this is not a JPEG file at all");
-    for (const char* mode : {"jpeg", "texture"}) {
-        SCOPED_TRACE(mode);
-        Helper helper(mode, "bad.jpg");
+    // Two components (grey and alpha) were uploaded as RGB: the driver read
+    // half as much again past the pixel buffer.
+    WriteJpeg("two.jpg", StripedImage(4, std::vector<std::vector<unsigned char>>(4, {90, 255})));
+    WriteJpeg("small.jpg", StripedImage(8, std::vector<std::vector<unsigned char>>(8, {200, 100, 50})));
+    Write("huge.jpg", WithDeclaredSize(ReadBytes("small.jpg"), 65000, 65000));
+    const struct {
+        const char* mode;
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"jpeg", "bad.jpg", "Not a JPEG file"},
+        {"texture", "bad.jpg", "Not a JPEG file"},
+        {"gltexture", "two.jpg", "Unsupported color conversion request"},
+        {"jpeg", "huge.jpg", "Image of 65000 x 65000 pixels is larger than this decoder accepts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.file);
+        Helper helper(c.mode, c.file);
         EXPECT_TRUE(ExitedWith(helper.Wait(), 1));
-        EXPECT_NE(Helper::Err().find("Not a JPEG file"), std::string::npos) << Helper::Err();
+        EXPECT_NE(Helper::Err().find(c.message), std::string::npos) << Helper::Err();
     }
+}
+
+// A texture wider than the driver's largest (GL_MAX_TEXTURE_SIZE, 16384 with
+// Mesa's software renderer) but within the pixel budget is refused at its
+// header by the driver's limit.
+TEST_F(ExitPaths, TextureWiderThanTheDriverTakesIsRefused) {
+    WriteJpeg("small.jpg", StripedImage(8, std::vector<std::vector<unsigned char>>(8, {200, 100, 50})));
+    Write("wide.jpg", WithDeclaredSize(ReadBytes("small.jpg"), 65000, 8));
+    Helper helper("gltexture", "wide.jpg");
+    EXPECT_TRUE(ExitedWith(helper.Wait(), 1));
+    std::smatch side;
+    const std::string errors = Helper::Err();
+    ASSERT_TRUE(std::regex_search(errors, side, std::regex("Image of 65000 x 8 pixels .*\\((\\d+) pixels per side")))
+        << errors;
+    EXPECT_LT(std::stoi(side[1]), 65000);
 }
 
 }  // namespace

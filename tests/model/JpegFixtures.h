@@ -1,18 +1,23 @@
 // Tiny JPEG images made with libjpeg's compressor, for the decoding tests.
 #pragma once
 
+#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "model/JpegDecoder.h"
+
 // Pixels of an image, rows top to bottom, `components` bytes per pixel.
 struct RawImage {
     int width;
     int height;
-    int components;  // 1 grey, 3 RGB
+    int components;  // 1 grey, 3 RGB, 4 CMYK, 2 (or any other) components of no colour space
     std::vector<unsigned char> pixels;
 };
 
@@ -39,7 +44,10 @@ inline void WriteJpeg(const std::string& path, const RawImage& image) {
     cinfo.image_width = static_cast<JDIMENSION>(image.width);
     cinfo.image_height = static_cast<JDIMENSION>(image.height);
     cinfo.input_components = image.components;
-    cinfo.in_color_space = image.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.in_color_space = image.components == 1   ? JCS_GRAYSCALE
+                           : image.components == 3 ? JCS_RGB
+                           : image.components == 4 ? JCS_CMYK
+                                                   : JCS_UNKNOWN;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c) {
@@ -61,4 +69,50 @@ inline void WriteJpeg(const std::string& path, const RawImage& image) {
 inline void WriteSolidJpeg(const std::string& path, unsigned char r, unsigned char g, unsigned char b, int width = 4,
                            int height = 4) {
     WriteJpeg(path, StripedImage(width, std::vector<std::vector<unsigned char>>(height, {r, g, b})));
+}
+
+// The bytes of `path`.
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// `jpeg` (baseline, as WriteJpeg makes it) with the frame header changed to
+// declare `width` x `height` pixels; the compressed data stays as it was.
+inline std::string WithDeclaredSize(std::string jpeg, unsigned width, unsigned height) {
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    if (frame == std::string::npos) return jpeg;
+    // marker (2), length (2), precision (1), height (2), width (2), big-endian
+    jpeg[frame + 5] = static_cast<char>(height >> 8);
+    jpeg[frame + 6] = static_cast<char>(height);
+    jpeg[frame + 7] = static_cast<char>(width >> 8);
+    jpeg[frame + 8] = static_cast<char>(width);
+    return jpeg;
+}
+
+// Decodes `path` with DecodeJPEG and an error manager that returns here
+// instead of ending the process. The message of the error that stopped
+// decoding, or empty when `image` was decoded.
+inline std::string DecodeOrRefusal(const std::string& path, TEX* image, int maxSide = 0) {
+    struct Errors {
+        jpeg_error_mgr manager;
+        std::jmp_buf jump;
+        char message[JMSG_LENGTH_MAX];
+    } errors{};
+    jpeg_decompress_struct cinfo;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.output_message = [](j_common_ptr) {};  // warnings stay quiet
+    errors.manager.error_exit = [](j_common_ptr common) {
+        Errors* e = reinterpret_cast<Errors*>(common->err);
+        common->err->format_message(common, e->message);
+        std::longjmp(e->jump, 1);
+    };
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return "cannot open " + path;
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    if (setjmp(errors.jump) == 0) DecodeJPEG(&cinfo, image, false, maxSide);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    return errors.message;
 }

@@ -88,6 +88,52 @@ TEST_F(Jpeg, TruncatedFileDecodesWithWarning) {
     delete image;
 }
 
+// Images the decoder must refuse before it takes their pixel memory, through
+// the error manager (LoadJPEG's ends the process, as for any undecodable
+// file). A 2-component image was taken as RGB with 2 bytes per pixel behind
+// it; the forged headers asked for 12.7 GB (65000 x 65000) or 16 s of
+// decoding (20000 x 20000).
+TEST_F(Jpeg, ImagesThatCannotBeGreyOrRgbOrAreTooLargeAreRefused) {
+    const std::vector<unsigned char> rgb = {200, 100, 50};
+    WriteJpeg("two.jpg", StripedImage(4, std::vector<std::vector<unsigned char>>(4, {90, 255})));
+    WriteJpeg("cmyk.jpg", StripedImage(4, std::vector<std::vector<unsigned char>>(4, {0, 255, 255, 0})));
+    WriteJpeg("small.jpg", StripedImage(8, std::vector<std::vector<unsigned char>>(8, rgb)));
+    const std::string small = ReadBytes("small.jpg");
+    Write("huge.jpg", WithDeclaredSize(small, 65000, 65000));
+    Write("large.jpg", WithDeclaredSize(small, 20000, 20000));
+    Write("wide.jpg", WithDeclaredSize(small, 65000, 1033));  // 67 145 000 pixels, just over 2^26
+
+    struct Case {
+        const char* file;
+        int maxSide;
+        const char* refusal;  // part of the message; null when the image decodes
+    };
+    const Case cases[] = {
+        {"two.jpg", 0, "Unsupported color conversion"},
+        {"cmyk.jpg", 0, "Unsupported color conversion"},
+        {"huge.jpg", 0,
+         "Image of 65000 x 65000 pixels is larger than this decoder accepts (65500 pixels per side, "
+         "67108864 pixels in all)"},
+        {"large.jpg", 0, "Image of 20000 x 20000 pixels"},
+        {"wide.jpg", 0, "Image of 65000 x 1033 pixels"},
+        {"small.jpg", 7, "Image of 8 x 8 pixels is larger than this decoder accepts (7 pixels per side"},
+        {"small.jpg", 8, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at most " + std::to_string(c.maxSide) + " per side");
+        TEX image;
+        const std::string message = DecodeOrRefusal(c.file, &image, c.maxSide);
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(image.components, 3);
+            EXPECT_NE(image.pixels, nullptr);
+        } else {
+            EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+            EXPECT_EQ(image.pixels, nullptr);  // refused before the pixel buffer
+        }
+    }
+}
+
 TEST_F(Jpeg, CarregaTexturaLoadsOnceAndUploads) {
     WriteJpeg("rb.jpg", StripedImage(3, {kRed, kBlue}));
     ConsoleCapture console;

@@ -88,9 +88,33 @@ TEST_F(Materials, NameIsSecondTokenOnly) {
     EXPECT_EQ(gMaterials[0]->name, "dark");
 }
 
-TEST_F(Materials, MissingLibraryPrintsMessage) {
+TEST_F(Materials, MissingOrUnreadableLibraryPrintsMessage) {
     EXPECT_EQ(Load("none.mtl", "models/"), "Erro na leitura do arquivo de materiais!\n");
     EXPECT_TRUE(gMaterials.empty());
+    Write("models/folder.mtl/inside", "");  // opens, but reading a directory fails
+    EXPECT_EQ(Load("folder.mtl", "models/"), "Erro na leitura do arquivo de materiais!\n");
+    EXPECT_TRUE(gMaterials.empty());
+}
+
+// Lookups stay right while the registry grows through the loader or directly
+// and after it is emptied.
+TEST_F(Materials, LookupFollowsTheRegistry) {
+    Write("a.mtl", "newmtl red\nnewmtl blue\nnewmtl red\n");
+    Write("b.mtl", "newmtl blue\nnewmtl red\n");
+    Load("a.mtl");
+    EXPECT_EQ(FindMaterial("red"), 0);
+    EXPECT_EQ(FindMaterial("blue"), 1);
+    MAT* green = new MAT;
+    green->name = "green";
+    gMaterials.push_back(green);
+    EXPECT_EQ(FindMaterial("green"), 2);
+    EXPECT_EQ(GetMaterial("green"), green);
+    Summary();
+    EXPECT_EQ(FindMaterial("red"), -1);
+    Load("b.mtl");
+    EXPECT_EQ(FindMaterial("blue"), 0);
+    EXPECT_EQ(FindMaterial("red"), 1);
+    EXPECT_EQ(FindMaterial("green"), -1);
 }
 
 TEST_F(Materials, SharedTextureLoadedOnceFromTheModelsDirectory) {

@@ -220,6 +220,17 @@ std::vector<ObjCase> Cases() {
                      "*** Objeto: a.obj\n++++> none.mtl\nErro na leitura do arquivo de materiais!\n" +
                          Report(1, 0, 0, 0) + "Limites: 1 2 3 - 1 2 3\n",
                      [](const OBJ* o) { EXPECT_TRUE(o->hasMaterials); }});
+    cases.push_back({"LibraryNamedAgainIsReadOnce",
+                     {{"m.mtl", kRedLibrary},
+                      {"a.obj", "mtllib m.mtl\nmtllib none.mtl\nmtllib m.mtl\nmtllib none.mtl\nusemtl red\nf 1 2 3"}},
+                     "a.obj",
+                     "*** Objeto: a.obj\n++++> m.mtl\n++++> none.mtl\nErro na leitura do arquivo de materiais!\n"
+                     "++++> m.mtl\n++++> none.mtl\n" +
+                         Report(0, 1, 0, 0) + "Limites: 0 0 0 - 0 0 0\n",
+                     [](const OBJ* o) {
+                         EXPECT_EQ(gMaterials.size(), 1u);
+                         EXPECT_EQ(o->meshes[0]->faces[0].material, 0);
+                     }});
     cases.push_back({"MtllibArgumentTakenVerbatim",
                      {{" lib.mtl", kRedLibrary}, {"a.obj", "mtllib  lib.mtl\nusemtl red"}},
                      "a.obj",

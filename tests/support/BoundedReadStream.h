@@ -1,7 +1,8 @@
-// Cooked bytes for tests that feed readers: a write buffer's bytes, and a
-// read stream over bytes that, unlike MemoryReadBuffer, knows where they end: past the end it
-// yields zero bytes and counts how many were asked for, so a test can feed a
-// truncated stream safely and see how much a reader wanted.
+// Cooked bytes for tests that feed readers: a write buffer's bytes; a read
+// stream over bytes that past their end yields zeros and reports readFailed()
+// like MemoryReadBuffer, but goes on counting the bytes asked for, so a test
+// can see how much a reader wanted; and a write buffer that counts the empty
+// transfers handed to it.
 #pragma once
 
 #include <algorithm>
@@ -25,6 +26,8 @@ public:
     NxF32 readFloat() const override { return Read<NxF32>(); }
     NxF64 readDouble() const override { return Read<NxF64>(); }
     void readBuffer(void* buffer, NxU32 size) const override {
+        if (buffer == nullptr || size == 0) ++emptyReads;
+        if (size == 0) return;
         NxU8* out = static_cast<NxU8*>(buffer);
         const size_t available = position < bytes.size() ? std::min<size_t>(size, bytes.size() - position) : 0;
         if (available) std::memcpy(out, bytes.data() + position, available);
@@ -39,7 +42,10 @@ public:
     NxStream& storeDouble(NxF64) override { return *this; }
     NxStream& storeBuffer(const void*, NxU32) override { return *this; }
 
+    bool readFailed() const override { return position > bytes.size(); }
+
     size_t bytesAskedFor() const { return position; }
+    mutable int emptyReads = 0;  // readBuffer calls with a null buffer or no bytes
 
 private:
     template <class T>
@@ -50,4 +56,14 @@ private:
     }
     std::vector<NxU8> bytes;
     mutable size_t position = 0;
+};
+
+// A MemoryWriteBuffer that counts storeBuffer calls with a null buffer or no bytes.
+class StoreLog : public MemoryWriteBuffer {
+public:
+    NxStream& storeBuffer(const void* buffer, NxU32 size) override {
+        if (buffer == nullptr || size == 0) ++emptyStores;
+        return MemoryWriteBuffer::storeBuffer(buffer, size);
+    }
+    int emptyStores = 0;
 };

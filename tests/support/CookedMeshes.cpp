@@ -40,13 +40,13 @@ NxTriangleMeshDesc TriangleDesc(const std::vector<NxVec3>& points, const void* t
 NxConvexMesh* CookConvexMesh(NxPhysicsSDK& sdk, const NxConvexMeshDesc& desc) {
     MemoryWriteBuffer out;
     if (!NxCookConvexMesh(desc, out)) return nullptr;
-    MemoryReadBuffer in(out.data);
+    MemoryReadBuffer in(out.data, out.currentSize);
     return sdk.createConvexMesh(in);
 }
 
 NxTriangleMesh* CookTriangleMesh(NxPhysicsSDK& sdk, const NxTriangleMeshDesc& desc) {
     MemoryWriteBuffer out;
     if (!NxCookTriangleMesh(desc, out)) return nullptr;
-    MemoryReadBuffer in(out.data);
+    MemoryReadBuffer in(out.data, out.currentSize);
     return sdk.createTriangleMesh(in);
 }

@@ -21,4 +21,10 @@ public:
     virtual NxStream& storeFloat(NxF32 f) = 0;
     virtual NxStream& storeDouble(NxF64 f) = 0;
     virtual NxStream& storeBuffer(const void* buffer, NxU32 size) = 0;
+
+    // Whether a read has asked for more bytes than the stream could give
+    // (such a read yields zeros). The engine tests it after reading a cooked
+    // mesh and refuses the mesh when it is set. A stream that cannot tell
+    // keeps the default, false.
+    virtual bool readFailed() const { return false; }
 };

@@ -1,5 +1,6 @@
 #include "meshes/CookedFormat.h"
 
+#include <algorithm>
 #include <cstddef>
 
 static_assert(sizeof(NxVec3) == 3 * sizeof(NxF32), "points are stored as three packed floats");
@@ -36,6 +37,30 @@ bool AllFinite(const std::vector<NxVec3>& points) {
 
 bool Within(NxU32 count, NxU32 lo, NxU32 hi) { return count >= lo && count <= hi; }
 
+// Stores an array's bytes; an empty array stores nothing (no null buffer
+// reaches the stream).
+template <class T>
+void StoreArray(NxStream& stream, const std::vector<T>& values) {
+    if (!values.empty()) stream.storeBuffer(values.data(), ByteCount(values));
+}
+
+// Reads `count` elements into `values` at most kBlock at a time: a header
+// that announces more than the stream holds costs one block beyond the
+// stream's own bytes before the failed read stops it. False once a read fails.
+template <class T>
+bool ReadArray(const NxStream& stream, NxU32 count, std::vector<T>& values) {
+    constexpr size_t kBlock = 1 << 14;  // elements: 192 KiB of points
+    values.clear();
+    while (values.size() < count) {
+        const size_t done = values.size();
+        const size_t n = std::min(kBlock, count - done);
+        values.resize(done + n);
+        stream.readBuffer(values.data() + done, NxU32(n * sizeof(T)));
+        if (stream.readFailed()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void WriteCookedMesh(NxStream& stream, NxU32 tag, const CookedMesh& mesh) {
@@ -43,17 +68,17 @@ void WriteCookedMesh(NxStream& stream, NxU32 tag, const CookedMesh& mesh) {
                                         NxU32(mesh.collisionPoints.size())};
     for (NxU32 word : header) stream.storeDword(word);
     stream.storeDword(Fnv1a(header, sizeof header));
-    stream.storeBuffer(mesh.vertices.data(), ByteCount(mesh.vertices));
-    stream.storeBuffer(mesh.triangles.data(), ByteCount(mesh.triangles));
+    StoreArray(stream, mesh.vertices);
+    StoreArray(stream, mesh.triangles);
     stream.storeFloat(mesh.collisionMargin);
-    stream.storeBuffer(mesh.collisionPoints.data(), ByteCount(mesh.collisionPoints));
+    StoreArray(stream, mesh.collisionPoints);
     stream.storeDword(PayloadChecksum(mesh));
 }
 
 bool ReadCookedMesh(const NxStream& stream, NxU32 tag, const CookedLimits& limits, CookedMesh& mesh) {
     NxU32 header[kHeaderWords];
     for (NxU32& word : header) word = stream.readDword();
-    if (stream.readDword() != Fnv1a(header, sizeof header)) return false;
+    if (stream.readDword() != Fnv1a(header, sizeof header) || stream.readFailed()) return false;
     if (header[0] != tag || header[1] != kCookedFormatVersion) return false;
     const NxU32 numVertices = header[2], numTriangles = header[3], numCollisionPoints = header[4];
     if (!Within(numVertices, limits.minVertices, limits.maxVertices) ||
@@ -61,14 +86,11 @@ bool ReadCookedMesh(const NxStream& stream, NxU32 tag, const CookedLimits& limit
         !Within(numCollisionPoints, limits.minCollisionPoints, limits.maxCollisionPoints))
         return false;
 
-    mesh.vertices.resize(numVertices);
-    mesh.triangles.resize(size_t(numTriangles) * 3);
-    mesh.collisionPoints.resize(numCollisionPoints);
-    stream.readBuffer(mesh.vertices.data(), ByteCount(mesh.vertices));
-    stream.readBuffer(mesh.triangles.data(), ByteCount(mesh.triangles));
+    if (!ReadArray(stream, numVertices, mesh.vertices) || !ReadArray(stream, numTriangles * 3, mesh.triangles))
+        return false;
     mesh.collisionMargin = stream.readFloat();
-    stream.readBuffer(mesh.collisionPoints.data(), ByteCount(mesh.collisionPoints));
-    if (stream.readDword() != PayloadChecksum(mesh)) return false;
+    if (!ReadArray(stream, numCollisionPoints, mesh.collisionPoints)) return false;
+    if (stream.readDword() != PayloadChecksum(mesh) || stream.readFailed()) return false;
 
     if (!AllFinite(mesh.vertices) || !AllFinite(mesh.collisionPoints)) return false;
     if (!NxIsFinite(mesh.collisionMargin) || mesh.collisionMargin < 0) return false;

@@ -7,9 +7,11 @@
 //   collision margin (float, m)
 //   C collision points of three floats
 //   payload checksum (of everything after the header checksum)
-// Checksums are 32-bit FNV-1a over the bytes. The header checksum lets a
-// reader trust the counts before it reads the arrays they announce, so a
-// damaged header never makes it read more than the stream holds.
+// Checksums are 32-bit FNV-1a over the bytes. They catch damage, not
+// forgery: the reader trusts no count. It bounds the counts by the limits of
+// the mesh kind, reads the arrays a block at a time (so memory follows what
+// the stream really holds, not what the header claims) and refuses the mesh
+// as soon as the stream reports a read past its end.
 // Convex meshes carry their collision hull (the hull shrunk by the margin,
 // computed once when cooking); triangle meshes have C = 0 and margin 0.
 #pragma once
@@ -45,7 +47,8 @@ struct CookedMesh {
 
 void WriteCookedMesh(NxStream& stream, NxU32 tag, const CookedMesh& mesh);
 // False, with `mesh` unspecified, unless the stream holds a mesh with this
-// tag and version whose counts lie within `limits`, whose checksums match,
-// whose numbers are finite (the margin not negative) and whose indices are
-// in range. Reads the header first and the arrays only when it is sound.
+// tag and version whose counts lie within `limits`, whose bytes are all there
+// (no read failed), whose checksums match, whose numbers are finite (the
+// margin not negative) and whose indices are in range. Reads the header first
+// and the arrays only when it is sound.
 bool ReadCookedMesh(const NxStream& stream, NxU32 tag, const CookedLimits& limits, CookedMesh& mesh);
