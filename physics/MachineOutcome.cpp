@@ -15,21 +15,37 @@ constexpr float kFirstSightTouch = 1e-3f;
 bool IsPushable(NxActor& actor) { return actor.isDynamic() && !actor.readBodyFlag(NX_BF_KINEMATIC); }
 bool IsAwake(NxActor& actor) { return actor.isDynamic() && !actor.isSleeping(); }
 
+// Half extents of the shape's world bounding box (m).
+NxVec3 WorldReach(NxShape& shape) {
+    if (shape.isPlane()) return NxVec3(INFINITY);
+    if (NxSphereShape* sphere = shape.isSphere()) return NxVec3(sphere->getRadius());
+    const NxMat33 m = shape.getGlobalOrientation();
+    const NxVec3 e = shape.isBox()->getDimensions();
+    NxVec3 reach;
+    for (int k = 0; k < 3; ++k)
+        reach[k] = std::fabs(m(k, 0)) * e.x + std::fabs(m(k, 1)) * e.y + std::fabs(m(k, 2)) * e.z;
+    return reach;
+}
+
 void TrackNewActors(OutcomeTracking& tracking, NxScene& scene) {
     const int n = static_cast<int>(scene.getNbActors());
     NxActor** actors = scene.getActors();
     const std::size_t firstNew = tracking.shapes.size();
-    for (int i = tracking.trackedActors; i < n; ++i) {
+    const int firstActor = tracking.trackedActors;
+    if (firstActor == n) return;
+    for (int i = firstActor; i < n; ++i) {
         for (NxU32 s = 0; s < actors[i]->getNbShapes(); ++s) {
             NxShape* shape = actors[i]->getShapes()[s];
             if (shape->getFlag(NX_TRIGGER_ENABLE)) continue;  // no contact response, no penetration
-            if (const std::optional<float> radius = BoundingRadius(*shape))
-                tracking.shapes.push_back({shape, i, *radius});
+            if (!BoundingRadius(*shape)) continue;            // a kind PenetrationDepth does not know
+            tracking.shapes.push_back({shape, i, shape->getGlobalPosition(), WorldReach(*shape)});
         }
     }
     tracking.trackedActors = n;
     tracking.awake.resize(n, 1);
     tracking.moved.resize(n, 1);
+    tracking.pushable.resize(n, 0);
+    for (int i = firstActor; i < n; ++i) tracking.pushable[i] = IsPushable(*actors[i]);
 
     // The overlaps the new bodies were made with.
     const std::vector<OutcomeTracking::Shape>& shapes = tracking.shapes;
@@ -51,39 +67,42 @@ bool IsFirstSightOverlap(const OutcomeTracking& tracking, int a, int b, std::siz
 
 // Which actors may have moved in the last step: those awake now or before
 // it (a body that fell asleep during the step moved in it). Asleep and
-// static bodies keep the pose they had.
+// static bodies keep the pose they had, so only the moved ones' shape
+// centres are read again.
 void NoteMovedActors(OutcomeTracking& tracking, NxScene& scene) {
     NxActor** actors = scene.getActors();
     for (int i = 0; i < tracking.trackedActors; ++i) {
         const char awake = IsAwake(*actors[i]);
         tracking.moved[i] = awake || tracking.awake[i];
         tracking.awake[i] = awake;
+        if (tracking.moved[i]) tracking.pushable[i] = IsPushable(*actors[i]);
+    }
+    for (OutcomeTracking::Shape& s : tracking.shapes) {
+        if (!tracking.moved[s.actor]) continue;
+        s.centre = s.shape->getGlobalPosition();
+        s.reach = WorldReach(*s.shape);
     }
 }
 
 // Every pair of shapes in which at least one actor moved in the last step
 // and at least one can be pushed.
 template <class Visit>
-void ForEachChangedPair(OutcomeTracking& tracking, NxScene& scene, Visit visit) {
-    NxActor** actors = scene.getActors();
+void ForEachChangedPair(OutcomeTracking& tracking, Visit visit) {
     const std::size_t n = tracking.shapes.size();
     for (std::size_t i = 0; i < n; ++i) {
         const OutcomeTracking::Shape& a = tracking.shapes[i];
         if (!tracking.moved[a.actor]) continue;
-        NxActor& actorA = *actors[a.actor];
-        const NxVec3 centreA = a.shape->getGlobalPosition();
         for (std::size_t j = 0; j < n; ++j) {
             const OutcomeTracking::Shape& b = tracking.shapes[j];
             if (b.actor == a.actor) continue;
             if (tracking.moved[b.actor] && j < i) continue;  // visited from b's side
-            NxActor& actorB = *actors[b.actor];
-            if (!IsPushable(actorA) && !IsPushable(actorB)) continue;
-            if (std::isfinite(a.radius) && std::isfinite(b.radius)) {
-                const float reach = a.radius + b.radius;
-                if ((b.shape->getGlobalPosition() - centreA).magnitudeSquared() > reach * reach) {
-                    visit(a, b, -1.0f);  // apart; the depth's size does not matter
-                    continue;
-                }
+            if (!tracking.pushable[a.actor] && !tracking.pushable[b.actor]) continue;
+            // Bounding boxes apart along an axis: the shapes are apart (infinite reach never is).
+            const NxVec3 gap = b.centre - a.centre;
+            if (std::fabs(gap.x) > a.reach.x + b.reach.x || std::fabs(gap.y) > a.reach.y + b.reach.y ||
+                std::fabs(gap.z) > a.reach.z + b.reach.z) {
+                visit(a, b, -1.0f);  // apart; the depth's size does not matter
+                continue;
             }
             visit(a, b, PenetrationDepth(*a.shape, *b.shape).value_or(0.0f));
         }
@@ -168,20 +187,18 @@ bool UpdateMachineOutcome(MachineOutcome& outcome, NxScene& scene, int frame) {
 
     UpdateDominoes(outcome, scene);
 
-    ForEachChangedPair(tracking, scene,
-                       [&](const OutcomeTracking::Shape& a, const OutcomeTracking::Shape& b, float depth) {
-                           std::size_t at;
-                           if (IsFirstSightOverlap(tracking, a.actor, b.actor, at)) {
-                               if (depth <= 0)
-                                   tracking.firstSightOverlaps.erase(tracking.firstSightOverlaps.begin() + at);
-                               return;
-                           }
-                           if (depth <= outcome.maxPenetration) return;
-                           outcome.maxPenetration = depth;
-                           outcome.maxPenetrationFrame = frame;
-                           outcome.maxPenetrationActors[0] = std::min(a.actor, b.actor);
-                           outcome.maxPenetrationActors[1] = std::max(a.actor, b.actor);
-                       });
+    ForEachChangedPair(tracking, [&](const OutcomeTracking::Shape& a, const OutcomeTracking::Shape& b, float depth) {
+        std::size_t at;
+        if (!tracking.firstSightOverlaps.empty() && IsFirstSightOverlap(tracking, a.actor, b.actor, at)) {
+            if (depth <= 0) tracking.firstSightOverlaps.erase(tracking.firstSightOverlaps.begin() + at);
+            return;
+        }
+        if (depth <= outcome.maxPenetration) return;
+        outcome.maxPenetration = depth;
+        outcome.maxPenetrationFrame = frame;
+        outcome.maxPenetrationActors[0] = std::min(a.actor, b.actor);
+        outcome.maxPenetrationActors[1] = std::max(a.actor, b.actor);
+    });
     return true;
 }
 

@@ -37,13 +37,15 @@ std::string DominoName(int chainIndex);
 struct OutcomeTracking {
     struct Shape {
         NxShape* shape;
-        int actor;     // index in the scene
-        float radius;  // bounding radius about the shape's centre (m)
+        int actor;      // index in the scene
+        NxVec3 centre;  // world centre at the last frame its actor moved
+        NxVec3 reach;   // half extents of its world bounding box then (m); infinite for a plane
     };
-    std::vector<Shape> shapes;  // every shape that PenetrationDepth knows
-    int trackedActors = 0;      // actors whose shapes are in `shapes`
-    std::vector<char> awake;    // per actor: dynamic and awake at the last frame
-    std::vector<char> moved;    // per actor: awake at the last frame or the one before
+    std::vector<Shape> shapes;   // every shape that PenetrationDepth knows
+    int trackedActors = 0;       // actors whose shapes are in `shapes`
+    std::vector<char> awake;     // per actor: dynamic and awake at the last frame
+    std::vector<char> moved;     // per actor: awake at the last frame or the one before
+    std::vector<char> pushable;  // per actor: dynamic and not kinematic, as of the last frame it moved
     std::vector<NxVec3> dominoHalfExtents;
     // Pairs of actors (lower index first) that overlapped when the later of
     // the two was first seen: bodies are made so on purpose, for the engine
