@@ -51,9 +51,15 @@ float OffLine(const Sides& s) {
 }
 float OffPlane(const Sides& s) { return std::fabs((s.anchor1() - s.anchor0()).dot(s.axis())); }
 
+enum class Partner {
+    Static,  // side 0 a static 0.4 m cube at the anchor; side 1's centre kArm from it along x
+    Twin,    // side 0 a like cube: the two centres kArm apart along x, the anchor midway
+};
+
 struct AtSpeedCase {
     const char* name;
     NxJointType type;
+    Partner partner;
     NxVec3 axis;  // the joint axis (world)
     std::function<float(const Sides&)> error;
     // Whether the spin about z is steady, each body turning at the cap and
@@ -93,17 +99,19 @@ float KineticEnergy(const NxActor* a) {
            0.5f * inertia * a->getAngularVelocity().magnitudeSquared();
 }
 
-// Two like 0.4 m cubes, centres kArm apart along x with the anchor midway,
-// spin at the cap about z round their common centre, the anchor, so that the
-// joint carries each one's m w^2 r (to a static partner a fixed, prismatic or
-// point-in-plane joint would let nothing turn).
+// Every moving cube spins at the cap about z through the anchor: a cube on a
+// static partner goes round the anchor, twins go round their common centre,
+// the anchor, so that the joint carries each one's m w^2 r (to a static
+// partner a fixed, prismatic or point-in-plane joint would let nothing turn).
 TEST_P(JointAtSpeed, HoldsItsAnchorAndKeepsTheSpeed) {
     const AtSpeedCase& c = GetParam();
     TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     const NxVec3 anchor(0, 5, 0), spin(0, 0, kCap);
     const NxVec3 half(kHalf, kHalf, kHalf);
-    NxActor* side[2] = {w.box(anchor - NxVec3(kArm / 2, 0, 0), half, 1000),
-                        w.box(anchor + NxVec3(kArm / 2, 0, 0), half, 1000)};
+    const bool twins = c.partner == Partner::Twin;
+    NxActor* side[2] = {twins ? w.box(anchor - NxVec3(kArm / 2, 0, 0), half, 1000) : w.box(anchor, half, 0),
+                        w.box(anchor + NxVec3(twins ? kArm / 2 : kArm, 0, 0), half, 1000)};
+    NxActor* const moving[2] = {twins ? side[0] : side[1], twins ? side[1] : nullptr};
     std::unique_ptr<NxJointDesc> d = DescOf(c.type);
     d->actor[0] = side[0];
     d->actor[1] = side[1];
@@ -111,7 +119,8 @@ TEST_P(JointAtSpeed, HoldsItsAnchorAndKeepsTheSpeed) {
     d->setGlobalAxis(c.axis);
     ASSERT_NE(w.scene->createJoint(*d), nullptr);
     float energy = 0;
-    for (NxActor* a : side) {
+    for (NxActor* a : moving) {
+        if (!a) continue;
         ASSERT_EQ(a->getMaxAngularVelocity(), kCap) << "the default cap";
         if (!c.steady) a->setMaxAngularVelocity(10 * kCap);
         a->setAngularVelocity(spin);
@@ -124,10 +133,14 @@ TEST_P(JointAtSpeed, HoldsItsAnchorAndKeepsTheSpeed) {
     for (int f = 0; f < 120; ++f) {  // 2 s: 32 turns
         w.step();
         worst = std::max(worst, c.error(s));
-        const float now = KineticEnergy(side[0]) + KineticEnergy(side[1]);
+        float now = 0;
+        for (NxActor* a : moving) {
+            if (!a) continue;
+            now += KineticEnergy(a);
+            slowest = std::min(slowest, a->getAngularVelocity().magnitude());
+        }
         least = std::min(least, now);
         most = std::max(most, now);
-        for (NxActor* a : side) slowest = std::min(slowest, a->getAngularVelocity().magnitude());
     }
     EXPECT_LT(worst, kHeld);
     const float energyShare = 1 - (1 - kSpeedShare) * (1 - kSpeedShare);
@@ -135,7 +148,8 @@ TEST_P(JointAtSpeed, HoldsItsAnchorAndKeepsTheSpeed) {
     if (c.steady) {
         EXPECT_GT(least, (1 - energyShare) * energy);
         EXPECT_GT(slowest, (1 - kSpeedShare) * kCap);
-        EXPECT_LT(side[1]->getCMassGlobalPosition().distance(anchor), kArm / 2 + kHeld) << "still going round";
+        EXPECT_LT(side[1]->getCMassGlobalPosition().distance(anchor), (twins ? kArm / 2 : kArm) + kHeld)
+            << "still going round the anchor";
     }
 }
 
@@ -143,18 +157,25 @@ const NxVec3 kZ(0, 0, 1), kX(1, 0, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, JointAtSpeed,
-    ::testing::Values(AtSpeedCase{"fixed", NX_JOINT_FIXED, kZ, Gap, true},
-                      AtSpeedCase{"revolute", NX_JOINT_REVOLUTE, kZ, Gap, true},
-                      AtSpeedCase{"spherical", NX_JOINT_SPHERICAL, kX, Gap, true},
-                      AtSpeedCase{"cylindrical", NX_JOINT_CYLINDRICAL, kZ, OffLine, true},
-                      AtSpeedCase{"point_on_line", NX_JOINT_POINT_ON_LINE, kZ, OffLine, true},
-                      // The plane's normal is the line between the centres,
-                      // along which each needs its pull. Sliding in the plane
-                      // and turning are free, and a body a hair off the line
-                      // through the centres is flung along the plane (the
-                      // slide grows as e^(w t)): the pair tumbles within
-                      // 0.2 s, faster than the cap, which is lifted for it.
-                      AtSpeedCase{"point_in_plane", NX_JOINT_POINT_IN_PLANE, kX, OffPlane, false}),
+    ::testing::Values(
+        AtSpeedCase{"revolute_on_static_box", NX_JOINT_REVOLUTE, Partner::Static, kZ, Gap, true},
+        AtSpeedCase{"spherical_on_static_box", NX_JOINT_SPHERICAL, Partner::Static, kX, Gap, true},
+        AtSpeedCase{"cylindrical_on_static_box", NX_JOINT_CYLINDRICAL, Partner::Static, kZ, OffLine, true},
+        AtSpeedCase{"point_on_line_on_static_box", NX_JOINT_POINT_ON_LINE, Partner::Static, kZ, OffLine, true},
+        AtSpeedCase{"fixed_twins", NX_JOINT_FIXED, Partner::Twin, kZ, Gap, true},
+        AtSpeedCase{"revolute_twins", NX_JOINT_REVOLUTE, Partner::Twin, kZ, Gap, true},
+        AtSpeedCase{"spherical_twins", NX_JOINT_SPHERICAL, Partner::Twin, kX, Gap, true},
+        // Sliding along the spin axis: nothing pushes along it.
+        AtSpeedCase{"prismatic_twins", NX_JOINT_PRISMATIC, Partner::Twin, kZ, OffLine, true},
+        AtSpeedCase{"cylindrical_twins", NX_JOINT_CYLINDRICAL, Partner::Twin, kZ, OffLine, true},
+        AtSpeedCase{"point_on_line_twins", NX_JOINT_POINT_ON_LINE, Partner::Twin, kZ, OffLine, true},
+        // The plane's normal is the line between the centres,
+        // along which each needs its pull. Sliding in the plane
+        // and turning are free, and a body a hair off the line
+        // through the centres is flung along the plane (the
+        // slide grows as e^(w t)): the pair tumbles within
+        // 0.2 s, faster than the cap, which is lifted for it.
+        AtSpeedCase{"point_in_plane_twins", NX_JOINT_POINT_IN_PLANE, Partner::Twin, kX, OffPlane, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The factory's motor revolute joint (1000 rad/s, maxForce 500 rad/s^2, free

@@ -93,6 +93,32 @@ LockedAxes::Errors LockedAxes::errorsAt(const btTransform& poseA, const btTransf
     return e;
 }
 
+// The anchor rows' directions: side 0's held axes as they will be at the end
+// of the sub-step, turned within the held subspace so that the first lies
+// along the arm from a free body's centre to the anchor. Bullet's solver
+// takes the rows one at a time (Gauss-Seidel), and two rows whose angular
+// parts overlap converge slowly: for a body on a 1.17 m arm, two rows at 45
+// degrees to the arm keep 5 % of their error after the joint's 40
+// iterations, and what is left changes the body's spin (a body going round
+// a static anchor at 100 rad/s fell to 97 rad/s within a second). Along the
+// arm and across it, a point's rows share no angular part and one iteration
+// solves them.
+void LockedAxes::heldDirections(const Errors& now, const Errors& next, btVector3 held[3]) const {
+    for (int k = 0; k < linearRows(); ++k) held[k] = next.axes.getColumn(linearAxis(k));
+    const btVector3 arm = Free(getRigidBodyB()) ? now.anchorB - now.centreB : now.anchorB - now.gap - now.centreA;
+    if (anchor == Anchor::Point && arm.length2() > btScalar(1e-12)) {
+        held[0] = arm.normalized();
+        btPlaneSpace1(held[0], held[1], held[2]);
+    } else if (anchor == Anchor::Line) {
+        const btVector3 axis = next.axes.getColumn(0);
+        const btVector3 across = arm - axis * axis.dot(arm);
+        if (across.length2() > btScalar(1e-12)) {
+            held[0] = across.normalized();
+            held[1] = axis.cross(held[0]);
+        }
+    }
+}
+
 void LockedAxes::getInfo1(btConstraintInfo1* info) {
     info->m_numConstraintRows = linearRows() + angularRows();
     info->nub = 0;
@@ -133,11 +159,13 @@ void LockedAxes::getInfo2(btConstraintInfo2* info) {
 
     const btVector3 zero(0, 0, 0);
     const int linear = linearRows();
+    btVector3 held[3];
+    heldDirections(now, next, held);
     for (int r = 0; r < linear + angularRows(); ++r) {
         Jacobian j;
         btScalar errorNow, errorNext;
         if (r < linear) {
-            const btVector3 n = next.axes.getColumn(linearAxis(r));
+            const btVector3 n = held[r];
             // Side 0's direction turns with side 0, so its part measures the
             // turn about side 1's anchor.
             j = {-n, -(now.anchorB - now.centreA).cross(n), n, (now.anchorB - now.centreB).cross(n)};
@@ -156,53 +184,55 @@ void LockedAxes::getInfo2(btConstraintInfo2* info) {
     }
 }
 
+// The anchor error first, by moving the centres only: integration turns
+// each body exactly and errs in moving its centre along a straight line
+// instead of its arc, so the orientations are kept and the centres put back,
+// shared by inverse mass. (Sharing the move by inertia as well, as for a
+// general constraint, mostly turns a body on a long arm: it advanced a body
+// going round an anchor by the part of its arc the straight line overshot,
+// which the next velocity solve took out of its speed, and it tipped a pair
+// spinning on a prismatic joint along the spin axis over within a frame.)
+// Then the orientation error, by turning the bodies: lambda = -K^-1 C with
+// K = J M^-1 J^T over the held rotations, exact to first order.
 void LockedAxes::correctPositions() {
     btRigidBody& a = const_cast<btRigidBody&>(getRigidBodyA());
     btRigidBody& b = const_cast<btRigidBody&>(getRigidBodyB());
     const bool freeA = Free(a) && a.isActive(), freeB = Free(b) && b.isActive();
     if (!freeA && !freeB) return;
     btTransform poseA = a.getWorldTransform(), poseB = b.getWorldTransform();
-    const btScalar wA = freeA ? a.getInvMass() : 0, wB = freeB ? b.getInvMass() : 0;
-    const btMatrix3x3 zeroInertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const btMatrix3x3& iA = freeA ? a.getInvInertiaTensorWorld() : zeroInertia;
-    const btMatrix3x3& iB = freeB ? b.getInvInertiaTensorWorld() : zeroInertia;
+    const btVector3 none(0, 0, 0);
 
-    // The anchor rows together, then (at the poses they leave) the
-    // orientation rows together: each block solved exactly for its first-
-    // order change, lambda = -K^-1 C with K = J M^-1 J^T.
-    for (int block = 0; block < 2; ++block) {
-        const int count = block == 0 ? linearRows() : angularRows();
-        if (count == 0) continue;
-        const Errors e = errorsAt(poseA, poseB);
-        Jacobian j[3];
-        btVector3 error(0, 0, 0);
+    const btScalar wA = freeA ? a.getInvMass() : 0, wB = freeB ? b.getInvMass() : 0;
+    Errors e = errorsAt(poseA, poseB);
+    btVector3 off(0, 0, 0);  // the held part of the gap (m)
+    for (int k = 0; k < linearRows(); ++k) {
+        const btVector3 n = e.axes.getColumn(linearAxis(k));
+        off += n * n.dot(e.gap);
+    }
+    if (freeA) poseA = Moved(poseA, off * (wA / (wA + wB)), none);
+    if (freeB) poseB = Moved(poseB, -off * (wB / (wA + wB)), none);
+
+    const int count = angularRows();
+    if (count > 0) {
+        const btMatrix3x3 zero(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const btMatrix3x3& iA = freeA ? a.getInvInertiaTensorWorld() : zero;
+        const btMatrix3x3& iB = freeB ? b.getInvInertiaTensorWorld() : zero;
+        e = errorsAt(poseA, poseB);
+        btVector3 dir[3], error(0, 0, 0);
         for (int k = 0; k < count; ++k) {
-            if (block == 0) {
-                const btVector3 n = e.axes.getColumn(linearAxis(k));
-                j[k] = {-n, -(e.anchorB - e.centreA).cross(n), n, (e.anchorB - e.centreB).cross(n)};
-                error[k] = n.dot(e.gap);
-            } else {
-                const btVector3 n = e.axes.getColumn(angularAxis(k));
-                j[k] = {btVector3(0, 0, 0), -n, btVector3(0, 0, 0), n};
-                error[k] = n.dot(e.turn);
-            }
+            dir[k] = e.axes.getColumn(angularAxis(k));
+            error[k] = dir[k].dot(e.turn);
         }
         btMatrix3x3 K = btMatrix3x3::getIdentity();  // padded with the identity below `count`
         for (int r = 0; r < count; ++r)
-            for (int c = 0; c < count; ++c)
-                K[r][c] = wA * j[r].linA.dot(j[c].linA) + j[r].angA.dot(iA * j[c].angA) +
-                          wB * j[r].linB.dot(j[c].linB) + j[r].angB.dot(iB * j[c].angB);
-        if (!(std::fabs(K.determinant()) > btScalar(1e-20))) continue;
-        const btVector3 lambda = K.inverse() * -error;
-        btVector3 moveA(0, 0, 0), turnA(0, 0, 0), moveB(0, 0, 0), turnB(0, 0, 0);
-        for (int k = 0; k < count; ++k) {
-            moveA += wA * lambda[k] * j[k].linA;
-            turnA += iA * (lambda[k] * j[k].angA);
-            moveB += wB * lambda[k] * j[k].linB;
-            turnB += iB * (lambda[k] * j[k].angB);
+            for (int c = 0; c < count; ++c) K[r][c] = dir[r].dot((iA + iB) * dir[c]);
+        if (std::fabs(K.determinant()) > btScalar(1e-20)) {
+            const btVector3 lambda = K.inverse() * -error;
+            btVector3 impulse(0, 0, 0);
+            for (int k = 0; k < count; ++k) impulse += lambda[k] * dir[k];
+            if (freeA) poseA = Moved(poseA, none, iA * -impulse);
+            if (freeB) poseB = Moved(poseB, none, iB * impulse);
         }
-        if (freeA) poseA = Moved(poseA, moveA, turnA);
-        if (freeB) poseB = Moved(poseB, moveB, turnB);
     }
     if (freeA) a.setCenterOfMassTransform(poseA);
     if (freeB) b.setCenterOfMassTransform(poseB);

@@ -16,7 +16,8 @@
 //   see getInfo2.
 // - correctPositions, run after integration, takes back what is left of the
 //   errors by moving the bodies (non-linear Gauss-Seidel on positions, as
-//   Jolt's position steps do), leaving the velocities alone.
+//   Jolt's position steps do), leaving the velocities alone: the anchor
+//   error by moving the centres, the orientation error by turning the bodies.
 #pragma once
 
 #include "bullet/Convert.h"
@@ -45,9 +46,9 @@ public:
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 
-    // One position pass: moves the free, awake bodies so that the anchor
-    // error and then the orientation error vanish to first order, each body
-    // by the share its inverse mass and inertia give it.
+    // One position pass: moves the free, awake bodies' centres so that the
+    // anchor error vanishes (shared by inverse mass), then turns them so that
+    // the orientation error vanishes to first order (shared by inertia).
     void correctPositions();
 
 private:
@@ -56,6 +57,8 @@ private:
     Errors errorsAt(const btTransform& poseA, const btTransform& poseB) const;
     int linearRows() const;
     int angularRows() const;
+    // The directions of the anchor rows (world, unit).
+    void heldDirections(const Errors& now, const Errors& next, btVector3 held[3]) const;
     // Index of the k-th held anchor direction or rotation among side 0's axes.
     int linearAxis(int k) const;
     int angularAxis(int k) const;
