@@ -29,6 +29,18 @@ private:
 // Tangential speed (m/s) below which a contact uses static friction.
 constexpr NxReal kStickSpeed = 0.05f;
 
+// Approach speed (m/s; rad/s for a joint limit) below which nothing bounces,
+// whatever its restitution: a body resting, rocking or toppling onto its
+// neighbour meets it slower than this, a dropped one meets the ground faster
+// after 5 cm of fall.
+constexpr NxReal kBounceSpeed = 1.0f;
+
 // Installs the process-wide Bullet callback that combines materials per
 // contact point. Collision objects opt in with CF_CUSTOM_MATERIAL_CALLBACK.
 void InstallMaterialCombiner();
+
+// The same for the swept contacts Bullet makes for fast bodies, which it adds
+// without the callback: there the bodies' first shapes' materials combine
+// (the sweep does not say which shape it hit), with dynamic friction.
+class btPersistentManifold;
+void CombineSweptContactMaterials(btPersistentManifold& manifold);
