@@ -29,10 +29,10 @@ struct RestRecord {
     float maxPlankRise[2] = {};
     float maxPopSpeed[2] = {};  // fastest upward speed (m/s) while leaving the fulcrum, before the weight lands
     float maxPaddleSpeed[3] = {};
-    int framesToReach45[3] = {-1, -1, -1};  // first frame with |w| >= 4.5 rad/s
+    int framesToReach45[3] = {-1, -1, -1};                         // first frame with |w| >= 4.5 rad/s
     float lowestSpeedAfter45[3] = {INFINITY, INFINITY, INFINITY};  // slowest |w| (rad/s) from that frame on
-    float paddleTurn[3] = {};               // total angle turned (rad)
-    float maxAxisTilt[3] = {};              // largest angle (rad) between the paddle's Z axis and the world's
+    float paddleTurn[3] = {};                                      // total angle turned (rad)
+    float maxAxisTilt[3] = {};  // largest angle (rad) between the paddle's Z axis and the world's
     float maxHubDrift[3] = {};
     float maxPivotGap[3] = {};  // paddle's distance from the hub centre minus 3 m
     float lowestPoint = INFINITY;

@@ -71,9 +71,8 @@ void Restitution::recordApproaches(btDispatcher& dispatcher) {
             if (!Counts(*manifold, cp)) continue;
             const btVector3 armA = cp.getPositionWorldOnA() - oa->getWorldTransform().getOrigin();
             const btVector3 armB = cp.getPositionWorldOnB() - ob->getWorldTransform().getOrigin();
-            const btScalar approach =
-                cp.m_normalWorldOnB.dot(PointVelocity(pair.linearA, pair.angularA, armA) -
-                                        PointVelocity(pair.linearB, pair.angularB, armB));
+            const btScalar approach = cp.m_normalWorldOnB.dot(PointVelocity(pair.linearA, pair.angularA, armA) -
+                                                              PointVelocity(pair.linearB, pair.angularB, armB));
             fastest = btMin(fastest, approach);
             restitution += cp.m_combinedRestitution;
             ++count;
@@ -106,8 +105,8 @@ void Restitution::apply() {
         p.normal = normal.normalized();
         p.armA = onA / total - p.objectA->getWorldTransform().getOrigin();
         p.armB = onB / total - p.objectB->getWorldTransform().getOrigin();
-        p.approach = p.normal.dot(PointVelocity(p.linearA, p.angularA, p.armA) -
-                                  PointVelocity(p.linearB, p.angularB, p.armB));
+        p.approach =
+            p.normal.dot(PointVelocity(p.linearA, p.angularA, p.armA) - PointVelocity(p.linearB, p.angularB, p.armB));
         const btScalar inverse = InverseMassAlong(p.a, p.armA, p.normal) + InverseMassAlong(p.b, p.armB, p.normal);
         if (p.approach > -kBounceSpeed || !(inverse > 0)) return false;
         p.normalMass = 1 / inverse;
