@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kPairs = 7;
+constexpr int kPairs = 15;
 
 double ThreadSeconds() {
     timespec t;
