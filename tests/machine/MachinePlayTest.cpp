@@ -94,9 +94,11 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt) {
     float runSpeed = 0, bestStartSpeed = 0, bestEndSpeed = 0;
     float widestSwerve = 0;
     int entered = -1;
-    bool leftAtLowerEnd = false;
     NxVec3 previous = ball->getGlobalPosition();
-    for (int frame = 1; frame <= 30 * 60; ++frame) {
+    // Until the ball leaves the chute at its lower end (z = 19 m), at most
+    // 30 s: what becomes of it afterwards (it rolls on across the ground,
+    // where a paddle may strike it) is not the chute's doing.
+    for (int frame = 1; frame <= 30 * 60 && previous.z >= 19.0f; ++frame) {
         StepFrames(1);
         const NxVec3 c = ball->getGlobalPosition();
         if (entered < 0) entered = StaticBoxEntered(previous, c);
@@ -110,21 +112,21 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt) {
             bestStartSpeed = runSpeed, bestEndSpeed = along;
         }
         if (!onFloor || !rolling) runStart = -1;
-        // Within the chute, between its side walls (inner faces 0.8 m from
-        // its axis), until it leaves the chute's lower end at z = 19.5.
-        if (c.z < 19.5f) leftAtLowerEnd = true;
-        if (!leftAtLowerEnd && c.z < 26.5f) widestSwerve = std::max(widestSwerve, std::fabs(c.x + 9.5f));
+        // Within the chute, between its side walls (inner faces 0.8 m from its axis).
+        if (c.z > 19.5f && c.z < 26.5f) widestSwerve = std::max(widestSwerve, std::fabs(c.x + 9.5f));
     }
+    const NxVec3 end = ball->getGlobalPosition();
     const float seconds = (bestEnd - bestStart) / 60.0f;
     const float acceleration = seconds > 0 ? (bestEndSpeed - bestStartSpeed) / seconds : 0;
-    std::printf("pushed ball: rolled %.2f s on the floor of chute 2 at %.2f m/s^2; swerved %.2f m\n", seconds,
-                acceleration, widestSwerve);
+    std::printf("pushed ball: rolled %.2f s on the floor of chute 2 at %.2f m/s^2; ends at (%.2f, %.2f, %.2f)%s\n",
+                seconds, acceleration, end.x, end.y, end.z, ball->isSleeping() ? ", asleep" : "");
+    RecordProperty("ball_end", std::to_string(end.x) + " " + std::to_string(end.y) + " " + std::to_string(end.z));
 
     ASSERT_GT(seconds, 0.3f) << "the ball never rolled on the chute's floor";
     EXPECT_NEAR(acceleration, 5.0f / 7 * 9.8f * std::sin(40 * float(M_PI) / 180), 0.05f * 4.5f);
     EXPECT_LT(widestSwerve, 0.8f - 0.5f + 0.01f) << "stays between the chute's walls";
     EXPECT_EQ(entered, -1) << "passed into a wall or a chute";
-    EXPECT_TRUE(leftAtLowerEnd) << "leaves the chute at its lower end";
+    EXPECT_LT(end.z, 19.0f) << "leaves the chute at its lower end";
 }
 
 // The engine flushes subnormal floats to zero while it steps, for speed;

@@ -29,10 +29,11 @@ private:
 // Tangential speed (m/s) below which a contact uses static friction.
 constexpr NxReal kStickSpeed = 0.05f;
 
-// Approach speed (m/s; rad/s for a joint limit) below which nothing bounces,
-// whatever its restitution: a body resting, rocking or toppling onto its
-// neighbour meets it slower than this, a dropped one meets the ground faster
-// after 5 cm of fall.
+// Approach speed below which nothing bounces, whatever the restitution: m/s
+// for contacts and linear joint limits, rad/s for angular limits. Slower
+// approaches (a body rocking at rest, an edge settling, a domino toppling
+// onto its neighbour) end at rest instead of with restitution; a dropped
+// body meets the ground faster after 5 cm of fall.
 constexpr NxReal kBounceSpeed = 1.0f;
 
 // Installs the process-wide Bullet callback that combines materials per
