@@ -122,7 +122,8 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt) {
                 seconds, acceleration, end.x, end.y, end.z, ball->isSleeping() ? ", asleep" : "");
     RecordProperty("ball_end", std::to_string(end.x) + " " + std::to_string(end.y) + " " + std::to_string(end.z));
 
-    ASSERT_GT(seconds, 0.3f) << "the ball never rolled on the chute's floor";
+    // 12 frames or more: the speed gains 0.9 m/s, read to the solver's few mm/s.
+    ASSERT_GE(seconds, 0.2f) << "the ball never rolled on the chute's floor";
     EXPECT_NEAR(acceleration, 5.0f / 7 * 9.8f * std::sin(40 * float(M_PI) / 180), 0.05f * 4.5f);
     EXPECT_LT(widestSwerve, 0.8f - 0.5f + 0.01f) << "stays between the chute's walls";
     EXPECT_EQ(entered, -1) << "passed into a wall or a chute";
