@@ -92,7 +92,10 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt) {
     float widestSwerve = 0;
     int entered = -1;
     NxVec3 previous = ball->getGlobalPosition();
-    for (int frame = 1; frame <= 30 * 60; ++frame) {
+    // Until the ball leaves the chute at its lower end (z = 19 m), at most
+    // 30 s: what becomes of it afterwards (it rolls on across the ground,
+    // where a paddle may strike it) is not the chute's doing.
+    for (int frame = 1; frame <= 30 * 60 && previous.z >= 19.0f; ++frame) {
         StepFrames(1);
         const NxVec3 c = ball->getGlobalPosition();
         if (entered < 0) entered = StaticBoxEntered(previous, c);

@@ -29,6 +29,11 @@ private:
 // Tangential speed (m/s) below which a contact uses static friction.
 constexpr NxReal kStickSpeed = 0.05f;
 
+// Approach speed below which nothing bounces: m/s for contacts and linear
+// joint limits, rad/s for angular limits. Slower approaches (a body rocking
+// at rest, an edge settling) end at rest instead of with restitution.
+constexpr NxReal kBounceSpeed = 1.0f;
+
 // Installs the process-wide Bullet callback that combines materials per
 // contact point. Collision objects opt in with CF_CUSTOM_MATERIAL_CALLBACK.
 void InstallMaterialCombiner();

@@ -14,6 +14,15 @@
 #include "dynamics/DynamicsWorld.h"
 #include "joints/Joint.h"
 
+namespace {
+
+// Passes of the joint position stage over every joint: one makes each
+// joint exact to first order; the second takes up what a joint sharing a
+// body (a chain) undid and what the first order left.
+constexpr int kJointPositionPasses = 2;
+
+}  // namespace
+
 Scene::Scene(const NxSceneDesc& desc)
     : collisionConfig(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(collisionConfig.get())),
@@ -163,6 +172,9 @@ void Scene::subStep(NxReal h, NxU32 index, NxU32 count) {
     w.solveVelocities(h);
     // Poses from the velocities.
     w.integrate(h);
+    // Joint positions: what integration left of each joint's error.
+    for (int pass = 0; pass < kJointPositionPasses; ++pass)
+        for (auto& j : joints) j->correctPositions();
     // Spin caps.
     for (auto& a : actors) a->capAngularSpeed();
     // Joint upkeep: waking, keeping driven bodies awake, projection.
