@@ -15,16 +15,26 @@ constexpr float kFirstSightTouch = 1e-3f;
 bool IsPushable(NxActor& actor) { return actor.isDynamic() && !actor.readBodyFlag(NX_BF_KINEMATIC); }
 bool IsAwake(NxActor& actor) { return actor.isDynamic() && !actor.isSleeping(); }
 
-// Half extents of the shape's world bounding box (m).
-NxVec3 WorldReach(NxShape& shape) {
-    if (shape.isPlane()) return NxVec3(INFINITY);
-    if (NxSphereShape* sphere = shape.isSphere()) return NxVec3(sphere->getRadius());
-    const NxMat33 m = shape.getGlobalOrientation();
-    const NxVec3 e = shape.isBox()->getDimensions();
-    NxVec3 reach;
-    for (int k = 0; k < 3; ++k)
-        reach[k] = std::fabs(m(k, 0)) * e.x + std::fabs(m(k, 1)) * e.y + std::fabs(m(k, 2)) * e.z;
-    return reach;
+// The shape's world geometry into `s`, with the box that bounds it.
+void Refresh(OutcomeTracking::Shape& s, const ShapeGeometry& geometry) {
+    s.geometry = geometry;
+    s.reach = WorldReach(geometry);
+}
+
+// The axis (0, 1, 2) along which the centres of the bounded shapes spread widest.
+int WidestSpread(const std::vector<OutcomeTracking::Shape>& shapes) {
+    double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (const OutcomeTracking::Shape& s : shapes) {
+        if (s.geometry.kind == ShapeGeometry::Kind::Plane) continue;
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], s.geometry.centre[k]);
+            high[k] = std::max(high[k], s.geometry.centre[k]);
+        }
+    }
+    int widest = 0;
+    for (int k = 1; k < 3; ++k)
+        if (high[k] - low[k] > high[widest] - low[widest]) widest = k;
+    return widest;
 }
 
 void TrackNewActors(OutcomeTracking& tracking, NxScene& scene) {
@@ -37,9 +47,16 @@ void TrackNewActors(OutcomeTracking& tracking, NxScene& scene) {
         for (NxU32 s = 0; s < actors[i]->getNbShapes(); ++s) {
             NxShape* shape = actors[i]->getShapes()[s];
             if (shape->getFlag(NX_TRIGGER_ENABLE)) continue;  // no contact response, no penetration
-            if (!BoundingRadius(*shape)) continue;            // a kind PenetrationDepth does not know
-            tracking.shapes.push_back({shape, i, shape->getGlobalPosition(), WorldReach(*shape)});
+            const std::optional<ShapeGeometry> geometry = ReadShapeGeometry(*shape);
+            if (!geometry) continue;  // a kind PenetrationDepth does not know
+            tracking.shapes.push_back({shape, i, {}, {}});
+            Refresh(tracking.shapes.back(), *geometry);
         }
+    }
+    if (firstActor == 0) tracking.sweepAxis = WidestSpread(tracking.shapes);
+    for (std::size_t i = firstNew; i < tracking.shapes.size(); ++i) {
+        const bool plane = tracking.shapes[i].geometry.kind == ShapeGeometry::Kind::Plane;
+        (plane ? tracking.planes : tracking.sweepOrder).push_back(static_cast<int>(i));
     }
     tracking.trackedActors = n;
     tracking.awake.resize(n, 1);
@@ -53,22 +70,22 @@ void TrackNewActors(OutcomeTracking& tracking, NxScene& scene) {
         for (std::size_t j = 0; j < i; ++j) {
             if (shapes[i].actor == shapes[j].actor) continue;
             if (!IsPushable(*actors[shapes[i].actor]) && !IsPushable(*actors[shapes[j].actor])) continue;
-            if (PenetrationDepth(*shapes[i].shape, *shapes[j].shape).value_or(0.0f) > kFirstSightTouch)
+            if (PenetrationDepth(shapes[i].geometry, shapes[j].geometry).value_or(0.0f) > kFirstSightTouch)
                 tracking.firstSightOverlaps.emplace_back(shapes[j].actor, shapes[i].actor);
         }
     }
 }
 
-bool IsFirstSightOverlap(const OutcomeTracking& tracking, int a, int b, std::size_t& at) {
-    for (at = 0; at < tracking.firstSightOverlaps.size(); ++at)
-        if (tracking.firstSightOverlaps[at] == std::make_pair(std::min(a, b), std::max(a, b))) return true;
-    return false;
+bool IsFirstSightOverlap(const OutcomeTracking& tracking, int a, int b) {
+    const std::pair<int, int> pair(std::min(a, b), std::max(a, b));
+    return std::find(tracking.firstSightOverlaps.begin(), tracking.firstSightOverlaps.end(), pair) !=
+           tracking.firstSightOverlaps.end();
 }
 
 // Which actors may have moved in the last step: those awake now or before
 // it (a body that fell asleep during the step moved in it). Asleep and
-// static bodies keep the pose they had, so only the moved ones' shape
-// centres are read again.
+// static bodies keep the pose they had, so only the moved ones' shapes
+// are read again, once per frame for all the pairs they are in.
 void NoteMovedActors(OutcomeTracking& tracking, NxScene& scene) {
     NxActor** actors = scene.getActors();
     for (int i = 0; i < tracking.trackedActors; ++i) {
@@ -79,34 +96,74 @@ void NoteMovedActors(OutcomeTracking& tracking, NxScene& scene) {
     }
     for (OutcomeTracking::Shape& s : tracking.shapes) {
         if (!tracking.moved[s.actor]) continue;
-        s.centre = s.shape->getGlobalPosition();
-        s.reach = WorldReach(*s.shape);
+        if (const std::optional<ShapeGeometry> geometry = ReadShapeGeometry(*s.shape)) Refresh(s, *geometry);
     }
 }
 
-// Every pair of shapes in which at least one actor moved in the last step
-// and at least one can be pushed.
+bool BoxesOverlap(const OutcomeTracking::Shape& a, const OutcomeTracking::Shape& b) {
+    const double* p = a.geometry.centre;
+    const double* q = b.geometry.centre;
+    return std::fabs(q[0] - p[0]) <= a.reach.x + b.reach.x && std::fabs(q[1] - p[1]) <= a.reach.y + b.reach.y &&
+           std::fabs(q[2] - p[2]) <= a.reach.z + b.reach.z;
+}
+
+// Whether the pair is to be measured: two actors, at least one of which
+// moved in the last step and at least one can be pushed.
+bool IsChangedPair(const OutcomeTracking& tracking, const OutcomeTracking::Shape& a, const OutcomeTracking::Shape& b) {
+    return a.actor != b.actor && (tracking.moved[a.actor] || tracking.moved[b.actor]) &&
+           (tracking.pushable[a.actor] || tracking.pushable[b.actor]);
+}
+
+// Every changed pair of shapes whose bounding boxes overlap, with its depth:
+// the planes against every shape, the bounded shapes by sweep and prune
+// along the sweep axis (the order re-sorted by insertion, nearly sorted as
+// it is from the frame before).
 template <class Visit>
 void ForEachChangedPair(OutcomeTracking& tracking, Visit visit) {
-    const std::size_t n = tracking.shapes.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const OutcomeTracking::Shape& a = tracking.shapes[i];
-        if (!tracking.moved[a.actor]) continue;
-        for (std::size_t j = 0; j < n; ++j) {
-            const OutcomeTracking::Shape& b = tracking.shapes[j];
-            if (b.actor == a.actor) continue;
-            if (tracking.moved[b.actor] && j < i) continue;  // visited from b's side
-            if (!tracking.pushable[a.actor] && !tracking.pushable[b.actor]) continue;
-            // Bounding boxes apart along an axis: the shapes are apart (infinite reach never is).
-            const NxVec3 gap = b.centre - a.centre;
-            if (std::fabs(gap.x) > a.reach.x + b.reach.x || std::fabs(gap.y) > a.reach.y + b.reach.y ||
-                std::fabs(gap.z) > a.reach.z + b.reach.z) {
-                visit(a, b, -1.0f);  // apart; the depth's size does not matter
-                continue;
-            }
-            visit(a, b, PenetrationDepth(*a.shape, *b.shape).value_or(0.0f));
+    const std::vector<OutcomeTracking::Shape>& shapes = tracking.shapes;
+    for (int p : tracking.planes) {
+        for (const OutcomeTracking::Shape& s : shapes) {
+            if (&s == &shapes[p] || !IsChangedPair(tracking, shapes[p], s)) continue;
+            visit(shapes[p], s, PenetrationDepth(shapes[p].geometry, s.geometry).value_or(0.0f));
         }
     }
+    const int axis = tracking.sweepAxis;
+    auto low = [&](int i) { return shapes[i].geometry.centre[axis] - shapes[i].reach[axis]; };
+    auto high = [&](int i) { return shapes[i].geometry.centre[axis] + shapes[i].reach[axis]; };
+    std::vector<int>& order = tracking.sweepOrder;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const int shape = order[i];
+        const double begins = low(shape);
+        std::size_t j = i;
+        for (; j > 0 && low(order[j - 1]) > begins; --j) order[j] = order[j - 1];
+        order[j] = shape;
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const OutcomeTracking::Shape& a = shapes[order[i]];
+        const double ends = high(order[i]);
+        for (std::size_t j = i + 1; j < order.size() && low(order[j]) <= ends; ++j) {
+            const OutcomeTracking::Shape& b = shapes[order[j]];
+            if (!IsChangedPair(tracking, a, b) || !BoxesOverlap(a, b)) continue;
+            visit(a, b, PenetrationDepth(a.geometry, b.geometry).value_or(0.0f));
+        }
+    }
+}
+
+// Sets free the pairs made overlapping that have since been apart: their
+// overlaps count from then on.
+void PartFirstSightOverlaps(OutcomeTracking& tracking) {
+    auto apart = [&](const std::pair<int, int>& actors) {
+        if (!tracking.moved[actors.first] && !tracking.moved[actors.second]) return false;
+        for (const OutcomeTracking::Shape& a : tracking.shapes) {
+            if (a.actor != actors.first) continue;
+            for (const OutcomeTracking::Shape& b : tracking.shapes)
+                if (b.actor == actors.second && PenetrationDepth(a.geometry, b.geometry).value_or(0.0f) <= 0)
+                    return true;
+        }
+        return false;
+    };
+    std::vector<std::pair<int, int>>& pairs = tracking.firstSightOverlaps;
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), apart), pairs.end());
 }
 
 bool IsFinite(NxActor& actor) {
@@ -187,13 +244,10 @@ bool UpdateMachineOutcome(MachineOutcome& outcome, NxScene& scene, int frame) {
 
     UpdateDominoes(outcome, scene);
 
+    PartFirstSightOverlaps(tracking);
     ForEachChangedPair(tracking, [&](const OutcomeTracking::Shape& a, const OutcomeTracking::Shape& b, float depth) {
-        std::size_t at;
-        if (!tracking.firstSightOverlaps.empty() && IsFirstSightOverlap(tracking, a.actor, b.actor, at)) {
-            if (depth <= 0) tracking.firstSightOverlaps.erase(tracking.firstSightOverlaps.begin() + at);
-            return;
-        }
         if (depth <= outcome.maxPenetration) return;
+        if (!tracking.firstSightOverlaps.empty() && IsFirstSightOverlap(tracking, a.actor, b.actor)) return;
         outcome.maxPenetration = depth;
         outcome.maxPenetrationFrame = frame;
         outcome.maxPenetrationActors[0] = std::min(a.actor, b.actor);

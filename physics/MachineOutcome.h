@@ -20,6 +20,7 @@
 
 #include "engine/NxPhysics.h"
 #include "physics/Machine.h"
+#include "physics/Penetration.h"  // ShapeGeometry
 
 // Whether a box standing on its local -Y face has gone over an edge: the
 // vertical through its centre no longer meets that face, so that left alone
@@ -37,11 +38,18 @@ std::string DominoName(int chainIndex);
 struct OutcomeTracking {
     struct Shape {
         NxShape* shape;
-        int actor;      // index in the scene
-        NxVec3 centre;  // world centre at the last frame its actor moved
-        NxVec3 reach;   // half extents of its world bounding box then (m); infinite for a plane
+        int actor;               // index in the scene
+        ShapeGeometry geometry;  // in the world, as of the last frame its actor moved
+        NxVec3 reach;            // half extents of its world bounding box then (m); infinite for a plane
     };
-    std::vector<Shape> shapes;   // every shape that PenetrationDepth knows
+    std::vector<Shape> shapes;  // every shape that PenetrationDepth knows
+    std::vector<int> planes;    // indices into `shapes` of the planes
+    // Indices into `shapes` of the bounded shapes, sorted by where their
+    // bounding boxes begin along `sweepAxis` (0, 1, 2: x, y, z), the axis
+    // along which the machine's shapes spread widest. Kept from frame to
+    // frame, so that re-sorting moves only the shapes that moved.
+    std::vector<int> sweepOrder;
+    int sweepAxis = 0;
     int trackedActors = 0;       // actors whose shapes are in `shapes`
     std::vector<char> awake;     // per actor: dynamic and awake at the last frame
     std::vector<char> moved;     // per actor: awake at the last frame or the one before

@@ -27,11 +27,12 @@ struct ParameterForm {
     SweepParameter parameter;
     bool whole;  // whole numbers only
     double minimum;
+    double maximum;  // what the scenario's field holds: frames and holds are ints, forces floats
 };
 const ParameterForm kParameters[] = {
-    {"throw-frame", SweepParameter::ThrowFrame, true, 0},
-    {"push-force", SweepParameter::PushForce, false, 0},
-    {"push-hold", SweepParameter::PushHold, true, 1},
+    {"throw-frame", SweepParameter::ThrowFrame, true, 0, 1e9},
+    {"push-force", SweepParameter::PushForce, false, 0, 1e30},
+    {"push-hold", SweepParameter::PushHold, true, 1, 1e9},
 };
 // Runs a sweep may hold: beyond this a typing slip (a step of 0.0001) is more likely than intent.
 constexpr double kMaxRuns = 1e6;
@@ -88,6 +89,27 @@ json RunLine(const SweepSpec& spec, double value, const Scenario& scenario, cons
     _exit(0);
 }
 
+// The fields the summary and the plot read, each of the type a sweep writes.
+bool IsSweepLine(const json& line) {
+    if (!line.is_object()) return false;
+    auto has = [&](const char* key, json::value_t a, json::value_t b = json::value_t::discarded) {
+        const auto found = line.find(key);
+        return found != line.end() && (found->type() == a || found->type() == b);
+    };
+    auto optional = [&](const char* key, json::value_t type) {
+        const auto found = line.find(key);
+        return found == line.end() || found->is_null() || found->type() == type;
+    };
+    const auto value = line.find("value");
+    if (!has("parameter", json::value_t::string) || value == line.end() || !value->is_number() ||
+        !has("complete", json::value_t::boolean) ||
+        !has("dominoesFallen", json::value_t::number_unsigned, json::value_t::number_integer))
+        return false;
+    const long long fallen = line.at("dominoesFallen").get<long long>();
+    return fallen >= 0 && fallen <= Machine::kDominoCount && optional("reachedRowCEnd", json::value_t::boolean) &&
+           optional("chainStoppedBefore", json::value_t::string);
+}
+
 struct Child {
     pid_t pid;
     int fd;
@@ -130,6 +152,8 @@ std::optional<ScenarioError> ParseSweep(const std::string& text, SweepSpec& spec
     if (spec.from < form->minimum || spec.to < form->minimum || (!form->whole && spec.from <= 0))
         return ScenarioError{where + ": " + name + " must be " + (form->whole ? ">= " : "> ") +
                              std::to_string(static_cast<int>(form->minimum))};
+    if (spec.to > form->maximum)
+        return ScenarioError{where + ": " + name + " must be at most " + (form->whole ? "1000000000" : "1e30")};
     if (spec.step <= 0) return ScenarioError{where + ": STEP must be > 0"};
     if (spec.to < spec.from) return ScenarioError{where + ": TO must not be below FROM"};
     if ((spec.to - spec.from) / spec.step + 1 > kMaxRuns)
@@ -347,11 +371,10 @@ std::optional<ScenarioError> ReadSweepLines(const std::string& path, std::vector
     for (int number = 1; std::getline(*in, text); ++number) {
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         json line = json::parse(text, nullptr, false);
-        if (line.is_discarded() || !line.is_object() || !line.contains("parameter") || !line.contains("value") ||
-            !line.contains("dominoesFallen") || !line.contains("complete"))
+        if (!IsSweepLine(line))
             return ScenarioError{name + ":" + std::to_string(number) +
                                  ": not a sweep line (expected a JSON object with parameter, value, dominoesFallen "
-                                 "and complete)"};
+                                 "and complete, as machine_runner --sweep writes them)"};
         if (!lines.empty() && line.at("parameter") != lines.front().at("parameter"))
             return ScenarioError{name + ":" + std::to_string(number) + ": a sweep over " + line.at("parameter").dump() +
                                  " mixed with one over " + lines.front().at("parameter").dump()};

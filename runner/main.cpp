@@ -292,8 +292,12 @@ int main(int argc, char** argv) {
     }
 
     if (!o.summarize.empty()) {
-        if (!o.sweep.empty() || !o.record.empty() || !o.scenarioFile.empty())
-            return BadInput("--summarize reads finished sweep lines; it takes no run options");
+        const bool runOptions = !o.sweep.empty() || !o.record.empty() || !o.scenarioFile.empty() || o.frames >= 0 ||
+                                o.hashEvery >= 0 || !o.throws.empty() || !o.pushes.empty() || !o.selects.empty() ||
+                                !o.pauses.empty() || !o.resumes.empty() || !o.camera.empty() || !o.shard.empty() ||
+                                o.after >= 0 || o.jobs > 0 || o.recordEvery != 1 || !o.recordSize.empty();
+        if (runOptions)
+            return BadInput("--summarize reads finished sweep lines; it takes only --output, --plot and --quiet");
         return Summarize(o);
     }
     if (o.sweep.empty() && (!o.shard.empty() || o.after >= 0 || o.jobs > 0 || !o.plot.empty()))

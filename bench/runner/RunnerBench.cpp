@@ -9,12 +9,23 @@
 // machine left alone (10 s, the cheapest stepping, so the largest share for
 // the runner); 1: a throw at frame 0 and the whole chain (25 s).
 //
+// Runner/own_cost: the same frames stepped once, the runner's own work of
+// each frame (the machine's outcome, the state hash every hashEvery frames)
+// timed apart from the step that precedes it, so that the load of the
+// shared machine, which moves whole runs by several per cent, falls on both
+// alike. The share is the runner's time over the steps' time per run,
+// minimum and median over the runs. Timed on the monotonic clock (30 ns a
+// reading here): a thread CPU clock reading costs about 5 us on this
+// virtual machine, as much as the runner's work itself. A time slice lost
+// to another process lands in either part in proportion to its length.
+//
 // Runner/record_mp4: frames per second (wall time) of a run recorded to an
 // H.264 MP4 through ffmpeg, drawing included.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>  // close
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>  // mkstemps
 #include <ctime>
@@ -22,14 +33,18 @@
 
 #include "app/FrameLoop.h"  // StepPhysics
 #include "app/Input.h"      // ThrowSphere
+#include "physics/MachineOutcome.h"
 #include "physics/PhysicsGlobals.h"
+#include "physics/StateHash.h"
 #include "physics/World.h"
 #include "runner/Recording.h"
 #include "runner/Run.h"
 
 namespace {
 
-constexpr int kPairs = 7;
+// Pairs of runs alternated: the idle machine's runs are short (about 0.1 s
+// of CPU each), so more of them for the same resolution.
+constexpr int kIdlePairs = 45, kChainPairs = 21;
 
 double ThreadSeconds() {
     timespec t;
@@ -63,6 +78,10 @@ double RunnerRun(const Scenario& s) {
     return ThreadSeconds() - t0;
 }
 
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -92,6 +111,37 @@ void VersusBare(benchmark::State& state) {
     state.counters["overhead_min_%"] = 100 * (runnerMin / bareMin - 1);
     state.counters["overhead_median_%"] = 100 * (Median(runner) / Median(bare) - 1);
     state.counters["runner_fps_median"] = s.frames / Median(runner);
+}
+
+void OwnCost(benchmark::State& state) {
+    const Scenario s = MakeScenario(state.range(0) != 0);
+    std::vector<double> shares, step, own;
+    for (auto _ : state) {
+        InitPhysics();
+        MachineOutcome outcome = StartMachineOutcome(*gScene);
+        double stepSeconds = 0, ownSeconds = 0;
+        for (int frame = 0; frame < s.frames; ++frame) {
+            if (frame == 0 && !s.events.empty()) ThrowSphere();
+            const double t0 = MonotonicSeconds();
+            StepPhysics();
+            const double t1 = MonotonicSeconds();
+            UpdateMachineOutcome(outcome, *gScene, frame + 1);
+            if ((frame + 1) % s.hashEvery == 0) benchmark::DoNotOptimize(SceneStateHash(*gScene));
+            const double t2 = MonotonicSeconds();
+            stepSeconds += t1 - t0;
+            ownSeconds += t2 - t1;
+        }
+        ReleasePhysics();
+        gScene = nullptr;
+        gPhysicsSDK = nullptr;
+        shares.push_back(ownSeconds / stepSeconds);
+        step.push_back(stepSeconds / s.frames);
+        own.push_back(ownSeconds / s.frames);
+    }
+    state.counters["own_share_min_%"] = 100 * *std::min_element(shares.begin(), shares.end());
+    state.counters["own_share_median_%"] = 100 * Median(shares);
+    state.counters["own_us_median"] = 1e6 * Median(own);
+    state.counters["step_ms_median"] = 1e3 * Median(step);
 }
 
 void RecordMp4(benchmark::State& state) {
@@ -124,8 +174,16 @@ void RecordMp4(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Runner/vs_bare", VersusBare)
         ->Arg(0)
+        ->Iterations(kIdlePairs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Runner/vs_bare", VersusBare)
         ->Arg(1)
-        ->Iterations(kPairs)
+        ->Iterations(kChainPairs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Runner/own_cost", OwnCost)
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(kChainPairs)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Runner/record_mp4", RecordMp4)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

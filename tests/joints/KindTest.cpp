@@ -113,12 +113,11 @@ TEST_P(JointKind, HoldsItsConstraintAndLeavesTheRestFreeFor10s) {
     c.freeMotion(p, frames * kFrame);
 }
 
-// Tolerances. Bullet holds each joint at the velocity level; what is left
-// comes from moving along straight lines within a sub-step: a point going
-// round at speed v on radius r leaves its circle by (v h)^2 / (2 r) each
-// sub-step, and error reduction takes back 20 % of the gap per sub-step, so
-// the gap settles near (v h)^2 / (0.4 r): 1.6 mm for 6 m/s on 1 m. 5 mm (or
-// 5 mrad) holds every case here with room; a joint that let go would be off
+// Tolerances. A point going round at speed v on radius r leaves its circle
+// by (v h)^2 / (2 r) each sub-step when it moves along straight lines (0.3 mm
+// for 6 m/s on 1 m); the joint's rows aim at the end of the sub-step and its
+// position stage takes back what is left. 5 mm (or 5 mrad) holds every case
+// here with room; a joint that let go would be off
 // by centimetres within a second. The free motions are checked against
 // momentum and spin that nothing but the joint could change: 1 % covers the
 // integrator's drift over 10 s.
@@ -307,7 +306,7 @@ TEST(JointChain, HeavyEndChainSwingsWithoutDriftOrExplosion) {
 namespace {
 
 // Revolute projection: pulled 0.5 m off its anchor, the body is put back
-// within the frame (the error reduction alone would leave 0.2 m).
+// within the frame.
 TEST(JointProjection, RevolutePointProjectionPutsAStrayBodyBack) {
     TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* body = w.box(kAnchor + NxVec3(1, 0, 0), NxVec3(0.2f, 0.05f, 0.05f), 1000);

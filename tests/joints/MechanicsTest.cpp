@@ -172,13 +172,20 @@ TEST_P(RevoluteLimit, HoldsTheAngleWithinItsRange) {
 INSTANTIATE_TEST_SUITE_P(Sides, RevoluteLimit, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "arm_is_actor0" : "arm_is_actor1"; });
 
-class LimitRestitution : public ::testing::TestWithParam<float> {};
+struct BounceCase {
+    float speed;        // rad/s towards the +0.3 rad stop
+    float restitution;  // of the stop
+    float bounced;      // rad/s after it
+};
 
-// A balanced rotor turning at 2 rad/s reaches the +0.3 rad stop after
-// 0.15 s and leaves it at restitution times its speed; 0.3 s in it has not
-// reached the other stop yet.
-TEST_P(LimitRestitution, ReturnsItsShareOfTheSpeed) {
-    const float e = GetParam();
+class LimitRestitution : public ::testing::TestWithParam<BounceCase> {};
+
+// A balanced rotor reaches the +0.3 rad stop after 0.3 / speed seconds and
+// leaves it at restitution times its speed, or rests against it when it
+// came slower than the bounce threshold (1 rad/s, as contacts in m/s); 0.3 s
+// after the stop it has not reached the other one.
+TEST_P(LimitRestitution, ReturnsItsShareOfTheSpeedAboveTheThreshold) {
+    const BounceCase c = GetParam();
     TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     NxActor* rotor = w.box(NxVec3(0, 0, 0), NxVec3(0.5f, 0.1f, 0.1f), 500);
     NxRevoluteJointDesc d;
@@ -187,15 +194,17 @@ TEST_P(LimitRestitution, ReturnsItsShareOfTheSpeed) {
     d.flags = NX_RJF_LIMIT_ENABLED;
     d.limit.low.value = -0.3f;
     d.limit.high.value = 0.3f;
-    d.limit.high.restitution = e;
+    d.limit.high.restitution = c.restitution;
     ASSERT_NE(w.scene->createJoint(d), nullptr);
-    rotor->setAngularVelocity(NxVec3(0, 0, 2));
-    w.run(0.3f);
-    EXPECT_NEAR(rotor->getAngularVelocity().z, -e * 2, 0.02f + 0.03f * e * 2);
+    rotor->setAngularVelocity(NxVec3(0, 0, c.speed));
+    w.run(0.3f / c.speed + 0.15f);
+    EXPECT_NEAR(rotor->getAngularVelocity().z, c.bounced, 0.02f + 0.03f * std::fabs(c.bounced));
     EXPECT_LT(ArmAngle(rotor, NxVec3(0, 0, 0)), 0.3f + 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounces, LimitRestitution, ::testing::Values(0.0f, 0.5f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Bounces, LimitRestitution,
+                         ::testing::Values(BounceCase{2, 0, 0}, BounceCase{2, 0.5f, -1}, BounceCase{2, 1, -2},
+                                           BounceCase{0.5f, 1, 0}));
 
 // The rotor of the spring tests: 40 kg, 1 m long, turning about y through its
 // centre with I = m (1^2 + 0.2^2) / 12 = 3.4667 kg m^2. Gravity runs along

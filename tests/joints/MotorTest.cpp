@@ -165,9 +165,9 @@ TEST(Motor, MachinePaddleTurnsAtOnceReachesItsCapAndNeverSleeps) {
     EXPECT_LE(fastest, 5.0f + 1e-4f);
     EXPECT_LE(fastestOrbit, 5.0f * 1.01f);
     EXPECT_GT(fastestOrbit, 4.5f);
-    // Going round at 15 m/s on 3 m, the centre leaves its circle by
-    // (v h)^2 / (2 r) per sub-step and error reduction takes back 20 % of
-    // the gap per sub-step: it settles near 3.3 mm.
+    // Going round at 15 m/s on 3 m, the centre would leave its circle by
+    // (v h)^2 / (2 r) = 2.2 mm per sub-step along straight lines; the joint
+    // takes that back within the sub-step.
     EXPECT_LT(std::fabs(worstGap), 5e-3f);
     EXPECT_LT(hub->getGlobalPosition().distance(hubCentre), 1e-6f) << "the hub stays in place";
 }

@@ -82,10 +82,10 @@ TEST(SphericalJoint, SpringsSettleAtTheirTargets) {
     EXPECT_LT(body->getAngularVelocity().magnitude(), 0.15f);
 }
 
-// Pulled 0.5 m off its anchor, a body with point projection (0.15 m) is put
-// back within one frame; without it the error reduction takes back only
-// 20 % of the gap per sub-step (0.5 * 0.8^4 = 0.2 m left after a frame).
-TEST(SphericalJoint, ProjectionPutsAStrayBodyBack) {
+// Pulled 0.5 m off its anchor, a body is put back within one frame, with
+// point projection (0.15 m) or without it: the joint position stage moves it
+// back onto its anchor after every sub-step.
+TEST(SphericalJoint, StrayBodyIsPutBackWithOrWithoutProjection) {
     for (bool projected : {true, false}) {
         SCOPED_TRACE(projected ? "projected" : "plain");
         TestWorld w{ForJoints(NxVec3(0, 0, 0))};
@@ -95,11 +95,7 @@ TEST(SphericalJoint, ProjectionPutsAStrayBodyBack) {
         ASSERT_NE(j, nullptr);
         body->setGlobalPosition(kAnchor + NxVec3(1.5f, 0, 0));
         w.step();
-        const float gap = WorldPoint(body, NxVec3(-1, 0, 0)).distance(kAnchor);
-        if (projected)
-            EXPECT_LT(gap, 1e-3f);
-        else
-            EXPECT_GT(gap, 0.1f);
+        EXPECT_LT(WorldPoint(body, NxVec3(-1, 0, 0)).distance(kAnchor), 1e-3f);
     }
 }
 

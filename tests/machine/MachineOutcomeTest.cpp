@@ -144,6 +144,39 @@ TEST_F(MachineOutcomeTest, ReportsTheDeepestOverlapWithItsFrameAndPair) {
     EXPECT_EQ(outcome.maxPenetrationFrame, 5);
 }
 
+// The overlap search keeps the shapes sorted along the machine from frame to
+// frame; a domino carried from one end of the machine to the other between
+// two frames is measured against its new neighbour there: set standing
+// 0.15 m from the other end's domino, face to face, both 0.2 m thick, they
+// overlap by 5 cm.
+TEST_F(MachineOutcomeTest, FindsAnOverlapWhereverABodyMovedBetweenFrames) {
+    int first = Machine::kFirstDomino, last = Machine::kFirstDomino;
+    for (int d = Machine::kFirstDomino; d < Machine::kFirstDomino + Machine::kDominoCount; ++d) {
+        if (ActorAt(d)->getGlobalPosition().x < ActorAt(first)->getGlobalPosition().x) first = d;
+        if (ActorAt(d)->getGlobalPosition().x > ActorAt(last)->getGlobalPosition().x) last = d;
+    }
+    for (const auto& [moved, target] : {std::pair(last, first), std::pair(first, last)}) {
+        SCOPED_TRACE(DominoName(moved - Machine::kFirstDomino) + " into " + DominoName(target - Machine::kFirstDomino));
+        StopMachineWorld();
+        StartMachineWorld();
+        MachineOutcome outcome = StartMachineOutcome(*gScene);
+        ASSERT_TRUE(UpdateMachineOutcome(outcome, *gScene, 1));
+        NxActor* m = ActorAt(moved);
+        NxActor* t = ActorAt(target);
+        const float lift =
+            m->getShapes()[0]->isBox()->getDimensions().y - t->getShapes()[0]->isBox()->getDimensions().y;
+        m->setGlobalOrientation(t->getGlobalOrientation());
+        m->setGlobalPosition(t->getGlobalPosition() + t->getGlobalOrientation() * NxVec3(0.15f, 0, 0) +
+                             NxVec3(0, lift, 0));
+        ASSERT_NEAR(PenetrationDepth(*m->getShapes()[0], *t->getShapes()[0]).value(), 0.05f, 1e-4f);
+        ASSERT_TRUE(UpdateMachineOutcome(outcome, *gScene, 2));
+        EXPECT_NEAR(outcome.maxPenetration, 0.05f, 1e-4f);
+        EXPECT_EQ(outcome.maxPenetrationFrame, 2);
+        EXPECT_EQ(outcome.maxPenetrationActors[0], std::min(moved, target));
+        EXPECT_EQ(outcome.maxPenetrationActors[1], std::max(moved, target));
+    }
+}
+
 // Box against box: a cube turned 45 degrees about Z pokes its edge 0.1 m
 // into another's face; the least way out is straight back along X.
 TEST_F(MachineOutcomeTest, MeasuresAnEdgeInAFaceAlongTheFaceNormal) {

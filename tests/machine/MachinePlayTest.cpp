@@ -71,8 +71,10 @@ TEST_F(MachinePlayedWith, AThrownSphereFliesIntoTheFirstRowOfDominoes) {
 }
 
 // As the Up arrow does: 2000 N along -Z for one frame on the selected ball.
-// The ball (0.5 m, 500 kg/m^3: 261.8 kg) drops onto the floor of the second
-// chute, tilted 40 degrees, and rolls down it. A solid sphere that rolls
+// The ball (0.5 m, 500 kg/m^3: 261.8 kg) drops 3.5 m onto the floor of the
+// second chute, tilted 40 degrees, bounces on it (restitution 0.5: it meets
+// the floor at about 3.4 m/s along its normal) and slides until friction
+// has spun it up; from then on it rolls down. A solid sphere that rolls
 // without slipping (friction 0.5 > 2/7 tan 40 = 0.24) gains
 // a = 5/7 g sin 40 = 4.50 m/s^2 along the floor, against 2.55 m/s^2 when it
 // slides and 6.30 m/s^2 without friction.
@@ -85,27 +87,31 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt) {
     const NxVec3 downhill = floorPose.M * NxVec3(0, 0, -1);  // the floor's long axis, pointing down
 
     ball->addForce(NxVec3(0, 0, -2000), NX_FORCE, true);
-    // The longest run of frames in which the ball touches the floor: its
-    // speed along the floor at the start and the end of that run.
+    // The longest run of frames in which the ball rolls on the floor (its
+    // surface speed within 1 % of its speed along the floor): its speed
+    // along the floor at the start and the end of that run.
     int runStart = -1, bestStart = -1, bestEnd = -1;
-    float runSpeed = 0, bestStartSpeed = 0, bestEndSpeed = 0, bestEndSpin = 0;
+    float runSpeed = 0, bestStartSpeed = 0, bestEndSpeed = 0;
     float widestSwerve = 0;
     int entered = -1;
     NxVec3 previous = ball->getGlobalPosition();
-    for (int frame = 1; frame <= 30 * 60; ++frame) {
+    // Until the ball leaves the chute at its lower end (z = 19 m), at most
+    // 30 s: what becomes of it afterwards (it rolls on across the ground,
+    // where a paddle may strike it) is not the chute's doing.
+    for (int frame = 1; frame <= 30 * 60 && previous.z >= 19.0f; ++frame) {
         StepFrames(1);
         const NxVec3 c = ball->getGlobalPosition();
         if (entered < 0) entered = StaticBoxEntered(previous, c);
         previous = c;
         const float along = ball->getLinearVelocity().dot(downhill);
         const bool onFloor = DistanceToBox(c, floorPose, floorHalf) < 0.5f + 0.01f;
-        if (onFloor && runStart < 0) runStart = frame, runSpeed = along;
-        if (onFloor && frame - runStart > bestEnd - bestStart) {
+        const bool rolling = std::fabs(ball->getAngularVelocity().magnitude() * 0.5f - along) < 0.01f * along;
+        if (onFloor && rolling && runStart < 0) runStart = frame, runSpeed = along;
+        if (onFloor && rolling && frame - runStart > bestEnd - bestStart) {
             bestStart = runStart, bestEnd = frame;
             bestStartSpeed = runSpeed, bestEndSpeed = along;
-            bestEndSpin = ball->getAngularVelocity().magnitude();
         }
-        if (!onFloor) runStart = -1;
+        if (!onFloor || !rolling) runStart = -1;
         // Within the chute, between its side walls (inner faces 0.8 m from its axis).
         if (c.z > 19.5f && c.z < 26.5f) widestSwerve = std::max(widestSwerve, std::fabs(c.x + 9.5f));
     }
@@ -116,9 +122,9 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt) {
                 seconds, acceleration, end.x, end.y, end.z, ball->isSleeping() ? ", asleep" : "");
     RecordProperty("ball_end", std::to_string(end.x) + " " + std::to_string(end.y) + " " + std::to_string(end.z));
 
-    ASSERT_GT(seconds, 0.3f) << "the ball never rolled on the chute's floor";
+    // 12 frames or more: the speed gains 0.9 m/s, read to the solver's few mm/s.
+    ASSERT_GE(seconds, 0.2f) << "the ball never rolled on the chute's floor";
     EXPECT_NEAR(acceleration, 5.0f / 7 * 9.8f * std::sin(40 * float(M_PI) / 180), 0.05f * 4.5f);
-    EXPECT_NEAR(bestEndSpin * 0.5f, bestEndSpeed, 0.05f * bestEndSpeed) << "rolls without slipping";
     EXPECT_LT(widestSwerve, 0.8f - 0.5f + 0.01f) << "stays between the chute's walls";
     EXPECT_EQ(entered, -1) << "passed into a wall or a chute";
     EXPECT_LT(end.z, 19.0f) << "leaves the chute at its lower end";

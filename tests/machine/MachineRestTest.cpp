@@ -29,9 +29,10 @@ struct RestRecord {
     float maxPlankRise[2] = {};
     float maxPopSpeed[2] = {};  // fastest upward speed (m/s) while leaving the fulcrum, before the weight lands
     float maxPaddleSpeed[3] = {};
-    int framesToReach45[3] = {-1, -1, -1};  // first frame with |w| >= 4.5 rad/s
-    float paddleTurn[3] = {};               // total angle turned (rad)
-    float maxAxisTilt[3] = {};              // largest angle (rad) between the paddle's Z axis and the world's
+    int framesToReach45[3] = {-1, -1, -1};                         // first frame with |w| >= 4.5 rad/s
+    float lowestSpeedAfter45[3] = {INFINITY, INFINITY, INFINITY};  // slowest |w| (rad/s) from that frame on
+    float paddleTurn[3] = {};                                      // total angle turned (rad)
+    float maxAxisTilt[3] = {};  // largest angle (rad) between the paddle's Z axis and the world's
     float maxHubDrift[3] = {};
     float maxPivotGap[3] = {};  // paddle's distance from the hub centre minus 3 m
     float lowestPoint = INFINITY;
@@ -86,6 +87,7 @@ protected:
                 const float axisZ = std::clamp(paddle->getGlobalOrientation().getColumn(2).z, -1.0f, 1.0f);
                 r.maxAxisTilt[p] = std::max(r.maxAxisTilt[p], std::acos(axisZ));
                 if (r.framesToReach45[p] < 0 && speed >= 4.5f) r.framesToReach45[p] = frame;
+                if (r.framesToReach45[p] >= 0) r.lowestSpeedAfter45[p] = std::min(r.lowestSpeedAfter45[p], speed);
                 r.paddleTurn[p] += -w.z * gTimeStep;
                 const NxVec3 hubCentre = hub->getGlobalPosition();
                 r.maxHubDrift[p] = std::max(r.maxHubDrift[p], hubCentre.distance(r.start[Machine::kHub[p]]));
@@ -144,6 +146,16 @@ TEST_F(MachineAtRest, TurnsThePaddlesAboutTheirHubsUpToTheirCap) {
     RecordProperty("paddle_frames_to_4_5_rad_s", record->framesToReach45[0]);
     std::printf("paddles: 4.5 rad/s after %d frame(s); fastest %.4f rad/s; axis tilted at most %.4f rad\n",
                 record->framesToReach45[0], record->maxPaddleSpeed[0], record->maxAxisTilt[0]);
+}
+
+// Once a turn each paddle's corner (5.001 m from the axle, 1 mm lower than
+// the ground) grazes the ground at about 0.5 m/s downwards. A graze that
+// slow neither bounces (below the bounce speed) nor stops the paddle: it
+// keeps turning at 4.5 rad/s or more through every frame of the minute.
+TEST_F(MachineAtRest, TurnsThePaddlesPastTheGroundWithoutSlowingDown) {
+    for (int p = 0; p < 3; ++p) EXPECT_GE(record->lowestSpeedAfter45[p], 4.5f) << "paddle " << p + 1;
+    std::printf("paddles: slowest after reaching 4.5 rad/s: %.4f %.4f %.4f rad/s\n", record->lowestSpeedAfter45[0],
+                record->lowestSpeedAfter45[1], record->lowestSpeedAfter45[2]);
 }
 
 TEST_F(MachineAtRest, PushesEachPlankOutOfItsFulcrumOntoItWithoutLaunchingIt) {

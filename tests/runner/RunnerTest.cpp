@@ -155,11 +155,18 @@ TEST(Runner, RefusesBadInputWithStatusTwoAndWritesNothing) {
         {"unknown sweep parameter", {"--sweep", "gravity=1:2:1"}, "gravity"},
         {"shard out of range", {"--sweep", "throw-frame=0:10:10", "--shard", "3/2"}, "--shard"},
         {"report into a missing folder", {"--output", "no/such/report.json"}, "does not exist"},
+        {"a recording of a run past its end", {"--frames", "100", "--throw", "100", "--record", "run.mp4"}, "past"},
+        {"throw frame beyond what a frame number holds", {"--sweep", "throw-frame=1e12:1e12:1"}, "at most"},
+        {"push force beyond a float", {"--push", "0:up", "--sweep", "push-force=1:1e300:1e299"}, "at most"},
+        {"summarised line of the wrong type", {"--summarize", "lines.jsonl"}, "lines.jsonl:2:"},
+        {"summary with run options", {"--summarize", "lines.jsonl", "--throw", "3"}, "--summarize"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
         folder.Write("bad.json", "{\n  \"frames\": 100,\n  \"events\": [ {\"frame\": 1 \"action\": \"throw\"} ]\n}");
         folder.Write("negative.json", R"({"frames": -5})");
+        folder.Write("lines.jsonl", R"({"parameter": "throw-frame", "value": 0, "dominoesFallen": 45, "complete": true}
+{"parameter": "throw-frame", "value": "x", "dominoesFallen": 3, "complete": 1})");
         std::vector<std::string> args = c.args;
         if (std::find(args.begin(), args.end(), "--output") == args.end()) {
             args.push_back("--output");
@@ -169,7 +176,7 @@ TEST(Runner, RefusesBadInputWithStatusTwoAndWritesNothing) {
         EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << c.what << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.what;
-        EXPECT_EQ(folder.Files(), (std::vector<std::string>{"bad.json", "negative.json"})) << c.what;
+        EXPECT_EQ(folder.Files(), (std::vector<std::string>{"bad.json", "lines.jsonl", "negative.json"})) << c.what;
     }
 }
 

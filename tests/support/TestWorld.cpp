@@ -7,6 +7,7 @@
 
 TestWorld::TestWorld(const WorldOptions& options)
     : undampedBodies(options.undampedBodies),
+      sleeplessBodies(options.sleeplessBodies),
       previousSdk(gPhysicsSDK),
       previousScene(gScene),
       previousSelection(gSelectedActor) {
@@ -45,6 +46,7 @@ NxActor* TestWorld::actor(NxShapeDesc& shape, NxVec3 position, float density) {
     NxActorDesc actorDesc;
     NxBodyDesc bodyDesc;
     if (undampedBodies) bodyDesc.angularDamping = 0;
+    if (sleeplessBodies) bodyDesc.sleepLinearVelocity = bodyDesc.sleepAngularVelocity = 0;
     actorDesc.shapes.pushBack(&shape);
     if (density > 0) {
         actorDesc.body = &bodyDesc;

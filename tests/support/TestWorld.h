@@ -26,6 +26,9 @@ struct WorldOptions {
     // Bodies made by the helpers below without angular damping (rather than
     // the engine's 0.05 1/s), so that contacts and joints alone turn them.
     bool undampedBodies = false;
+    // Bodies made by the helpers below that never fall asleep (sleep
+    // thresholds 0), so that resting contacts alone must hold them.
+    bool sleeplessBodies = false;
 };
 
 // The demonstration's world as InitPhysics makes it, without the machine.
@@ -62,6 +65,7 @@ public:
 
 private:
     bool undampedBodies = false;
+    bool sleeplessBodies = false;
     NxPhysicsSDK* previousSdk = nullptr;
     NxScene* previousScene = nullptr;
     NxActor* previousSelection = nullptr;

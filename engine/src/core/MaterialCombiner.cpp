@@ -12,17 +12,20 @@
 
 namespace {
 
+// The material of an object's actor's first shape, or null for an object
+// that is not an actor's.
+const Material* FirstShapeMaterial(const btCollisionObject* o) {
+    auto* actor = static_cast<Actor*>(o->getUserPointer());
+    if (!actor || actor->getNbShapes() == 0) return nullptr;
+    return actor->owner().material(actor->getShapes()[0]->getMaterial());
+}
+
 // The material of the shape a wrapper stands for. Triangles of a mesh come
 // as temporary child shapes without our pointer: then the object's actor's
 // first shape (a mesh actor has one shape) decides.
 const Material* MaterialOf(const btCollisionObjectWrapper* w) {
     const Shape* shape = Shape::fromCollisionShape(w->getCollisionShape());
-    if (!shape) {
-        auto* actor = static_cast<Actor*>(w->getCollisionObject()->getUserPointer());
-        if (!actor || actor->getNbShapes() == 0) return nullptr;
-        NxShape* first = actor->getShapes()[0];
-        return actor->owner().material(first->getMaterial());
-    }
+    if (!shape) return FirstShapeMaterial(w->getCollisionObject());
     return shape->owner().owner().material(shape->materialIndex());
 }
 
@@ -49,5 +52,16 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 }
 
 }  // namespace
+
+void CombineSweptContactMaterials(btPersistentManifold& manifold) {
+    const Material* m0 = FirstShapeMaterial(manifold.getBody0());
+    const Material* m1 = FirstShapeMaterial(manifold.getBody1());
+    if (!m0 || !m1) return;
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        btManifoldPoint& cp = manifold.getContactPoint(i);
+        cp.m_combinedFriction = 0.5f * (m0->getDynamicFriction() + m1->getDynamicFriction());
+        cp.m_combinedRestitution = 0.5f * (m0->getRestitution() + m1->getRestitution());
+    }
+}
 
 void InstallMaterialCombiner() { gContactAddedCallback = CombineMaterials; }

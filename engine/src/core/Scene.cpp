@@ -14,6 +14,15 @@
 #include "dynamics/DynamicsWorld.h"
 #include "joints/Joint.h"
 
+namespace {
+
+// Passes of the joint position stage over every joint: one makes each
+// joint exact to first order; the second takes up what a joint sharing a
+// body (a chain) undid and what the first order left.
+constexpr int kJointPositionPasses = 2;
+
+}  // namespace
+
 Scene::Scene(const NxSceneDesc& desc)
     : collisionConfig(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(collisionConfig.get())),
@@ -38,6 +47,9 @@ Scene::Scene(const NxSceneDesc& desc)
     info.m_splitImpulse = true;
     info.m_splitImpulsePenetrationThreshold = -0.001f;
     info.m_erp2 = 0.2f;
+    // Restitution is a stage of its own after the solve (dynamics/Restitution.h):
+    // the solve itself gives contacts none.
+    info.m_restitutionVelocityThreshold = BT_LARGE_FLOAT;
     gDeactivationTime = kSleepTime;  // process-wide in Bullet; every scene uses the same value
     InstallMaterialCombiner();
     materials.push_back(std::make_unique<Material>(0, NxMaterialDesc()));
@@ -159,10 +171,16 @@ void Scene::subStep(NxReal h, NxU32 index, NxU32 count) {
     w.predictMotion(h);
     // Contacts and the islands of bodies that touch or are jointed.
     w.findContacts(h);
+    restitution.recordApproaches(*dispatcher);
     // Velocities: contacts and joints together.
     w.solveVelocities(h);
+    // Bounces of the pairs that met faster than kBounceSpeed.
+    restitution.apply();
     // Poses from the velocities.
     w.integrate(h);
+    // Joint positions: what integration left of each joint's error.
+    for (int pass = 0; pass < kJointPositionPasses; ++pass)
+        for (auto& j : joints) j->correctPositions();
     // Spin caps.
     for (auto& a : actors) a->capAngularSpeed();
     // Joint upkeep: waking, keeping driven bodies awake, projection.

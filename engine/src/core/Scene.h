@@ -7,6 +7,7 @@
 
 #include "bullet/Convert.h"
 #include "dynamics/DynamicsWorld.h"
+#include "dynamics/Restitution.h"
 #include "engine/NxScene.h"
 
 class Actor;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<DynamicsWorld> dynamicsWorld;
+    Restitution restitution;
 
     std::vector<std::unique_ptr<Actor>> actors;
     std::vector<NxActor*> actorList;             // the same actors, in creation order

@@ -4,6 +4,8 @@
 #include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
+#include "core/Material.h"
+
 namespace {
 
 // The object whose island a pair of objects belongs to: the first one that
@@ -35,6 +37,7 @@ void DynamicsWorld::findContacts(btScalar h) {
     dispatch.m_stepCount = 0;
     dispatch.m_debugDraw = getDebugDrawer();
     createPredictiveContacts(h);
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) CombineSweptContactMaterials(*m_predictiveManifolds[i]);
     performDiscreteCollisionDetection();
     calculateSimulationIslands();
 }

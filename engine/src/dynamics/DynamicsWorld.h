@@ -36,7 +36,8 @@ public:
     // untouched: the broad phase and continuous collision look along it.
     void predictMotion(btScalar h) { predictUnconstraintMotion(h); }
     // Contacts: swept contacts for bodies fast enough for continuous
-    // collision, the narrow phase over the broad phase's pairs (each contact
+    // collision (their materials combined here, since Bullet adds them
+    // without the material callback), the narrow phase over the broad phase's pairs (each contact
     // point passes the material combiner), then the islands of touching and
     // jointed bodies that sleep and wake together.
     void findContacts(btScalar h);

@@ -1,7 +1,5 @@
-// Cylindrical joint: side 1 slides along and turns about side 0's axis.
-// Bullet's slider with both its travel and its rotation about X left free.
-#include <BulletDynamics/ConstraintSolver/btSliderConstraint.h>
-
+// Cylindrical joint: side 1 slides along and turns about side 0's axis: its
+// anchor stays on side 0's axis line and the two axes stay together.
 #include "joints/Joint.h"
 
 namespace {
@@ -9,12 +7,7 @@ namespace {
 class CylindricalJoint final : public Joint {
 public:
     CylindricalJoint(Scene& scene, const NxCylindricalJointDesc& d) : Joint(scene, d) {
-        auto slider = std::make_unique<btSliderConstraint>(body(0), body(1), frameInBody(0), frameInBody(1), true);
-        slider->setLowerLinLimit(1);  // lower > upper: free
-        slider->setUpperLinLimit(-1);
-        slider->setLowerAngLimit(1);
-        slider->setUpperAngLimit(-1);
-        add(std::move(slider));
+        lock(LockedAxes::Anchor::Line, LockedAxes::Rotation::Axis);
     }
 };
 

@@ -1,7 +1,5 @@
 // Fixed joint: the two joint frames are held together in position and
 // orientation.
-#include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
-
 #include "joints/Joint.h"
 
 namespace {
@@ -9,7 +7,7 @@ namespace {
 class FixedJoint final : public Joint {
 public:
     FixedJoint(Scene& scene, const NxFixedJointDesc& d) : Joint(scene, d) {
-        add(std::make_unique<btFixedConstraint>(body(0), body(1), frameInBody(0), frameInBody(1)));
+        lock(LockedAxes::Anchor::Point, LockedAxes::Rotation::Frame);
     }
 };
 

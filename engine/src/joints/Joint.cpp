@@ -149,6 +149,16 @@ void Joint::add(std::unique_ptr<btTypedConstraint> constraint) {
     constraints.push_back(std::move(constraint));
 }
 
+void Joint::lock(LockedAxes::Anchor anchor, LockedAxes::Rotation rotation) {
+    auto rows = std::make_unique<LockedAxes>(*this, anchor, rotation);
+    locked = rows.get();
+    add(std::move(rows));
+}
+
+void Joint::correctPositions() {
+    if (locked) locked->correctPositions();
+}
+
 // A static actor is not the fixed body but its own collision objects: with
 // collision disabled, the dynamic side ignores each of them.
 void Joint::ignoreStaticPartner(bool ignore) {

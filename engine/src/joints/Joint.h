@@ -9,6 +9,7 @@
 
 #include "bullet/Convert.h"
 #include "engine/NxJoint.h"
+#include "joints/LockedAxes.h"
 
 class Actor;
 class Scene;
@@ -25,6 +26,10 @@ public:
     // are solved only while their island is awake). The base wakes a
     // sleeping body whose kinematic partner moves.
     virtual void upkeep();
+    // One pass of the joint's position stage, after integration: moves its
+    // free bodies so that the degrees of freedom it locks hold again (see
+    // LockedAxes). The pulley's rope has its own.
+    virtual void correctPositions();
 
     // NxJoint
     NxJointType getType() const override { return desc->getType(); }
@@ -49,6 +54,9 @@ protected:
     Joint(Scene& scene, const NxJointDesc& desc);
     // Adds a constraint to the world; the joint owns it from now on.
     void add(std::unique_ptr<btTypedConstraint> constraint);
+    // Adds the rows that hold the degrees of freedom the kind locks; once,
+    // from the kind's constructor.
+    void lock(LockedAxes::Anchor anchor, LockedAxes::Rotation rotation);
     // Keeps the dynamic bodies of the joint awake through this sub-step.
     void keepAwake();
     // Moves the bodies so that both anchors meet again when they are more
@@ -77,4 +85,5 @@ private:
     btTransform frames[2];
     btTransform lastKinematicPose[2];
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
+    LockedAxes* locked = nullptr;  // one of the constraints, when the kind locks axes
 };

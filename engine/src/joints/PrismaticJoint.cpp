@@ -1,8 +1,6 @@
 // Prismatic joint: side 1 slides along side 0's axis and does not turn
-// relative to it. Bullet's slider slides along its frame's X axis, which is
-// the joint axis; by default its travel is free and its rotation locked.
-#include <BulletDynamics/ConstraintSolver/btSliderConstraint.h>
-
+// relative to it: its anchor stays on side 0's axis line and the two frames
+// keep their orientation.
 #include "joints/Joint.h"
 
 namespace {
@@ -10,12 +8,7 @@ namespace {
 class PrismaticJoint final : public Joint {
 public:
     PrismaticJoint(Scene& scene, const NxPrismaticJointDesc& d) : Joint(scene, d) {
-        auto slider = std::make_unique<btSliderConstraint>(body(0), body(1), frameInBody(0), frameInBody(1), true);
-        slider->setLowerLinLimit(1);  // lower > upper: free travel
-        slider->setUpperLinLimit(-1);
-        slider->setLowerAngLimit(0);  // no rotation about the axis
-        slider->setUpperAngLimit(0);
-        add(std::move(slider));
+        lock(LockedAxes::Anchor::Line, LockedAxes::Rotation::Frame);
     }
 };
 

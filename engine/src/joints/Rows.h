@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bullet/Convert.h"
+#include "core/Material.h"
 
 class Row {
 public:
@@ -40,10 +41,9 @@ public:
     // `gap` >= 0 while the limit holds. Speculative: the body may close the
     // gap within this sub-step but not cross it. An overshoot is pushed back
     // at `hardness` times the scene's error reduction. An approach faster
-    // than kBounceSpeed that would cross the limit leaves with `restitution`
-    // of its speed.
+    // than kBounceSpeed (the contacts' threshold) that would cross the limit
+    // leaves with `restitution` of its speed.
     void limit(btScalar gap, btScalar rate, btScalar restitution, btScalar hardness) {
-        constexpr btScalar kBounceSpeed = 0.1f;  // rad/s or m/s
         btScalar speed = gap >= 0 ? -gap * info->fps : -gap * info->fps * info->erp * hardness;
         if (restitution > 0 && rate < -kBounceSpeed && gap + rate / info->fps <= 0)
             speed = btMax(speed, -restitution * rate);

@@ -1,9 +1,8 @@
 // Spherical joint: the anchors meet; the bodies turn freely about them
 // unless the twist limit (about the axis), the swing limit (a round cone
-// about side 0's axis) or the springs say otherwise. Bullet's point-to-point
-// constraint holds the anchors; the limits and springs are rows of our own
-// (AngularControl): Bullet's cone-twist limit has no restitution and only a
-// symmetric twist range.
+// about side 0's axis) or the springs say otherwise. LockedAxes holds the
+// anchors; the limits and springs are rows of AngularControl (Bullet's
+// cone-twist limit has no restitution and only a symmetric twist range).
 #include "joints/AngularControl.h"
 #include "joints/Joint.h"
 
@@ -13,8 +12,7 @@ class SphericalJoint final : public Joint {
 public:
     SphericalJoint(Scene& scene, const NxSphericalJointDesc& d)
         : Joint(scene, d), projection(d.projectionMode), projectionDistance(d.projectionDistance) {
-        add(std::make_unique<btPoint2PointConstraint>(body(0), body(1), frameInBody(0).getOrigin(),
-                                                      frameInBody(1).getOrigin()));
+        lock(LockedAxes::Anchor::Point, LockedAxes::Rotation::Free);
         AngularSettings s;
         s.twistLimit = (d.flags & NX_SJF_TWIST_LIMIT_ENABLED) != 0;
         s.twistRange = d.twistLimit;
