@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; then
+# builds again with AddressSanitizer and UndefinedBehaviorSanitizer (no
+# recovery) in build-asan and runs the tests once more there.
 # Tests that draw run under xvfb-run (Mesa's software renderer), so no
-# display is needed.
+# display is needed. SANITIZE=0 skips the second build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,5 +11,25 @@ BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 unset DISPLAY
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 600
+run_tests() {
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    ctest --output-on-failure -j"$(nproc)" --timeout 900 "$@"
+}
+run_tests --test-dir "$BUILD"
+
+[ "${SANITIZE:-1}" = 0 ] && exit 0
+SAN_BUILD=${SANITIZE_BUILD_DIR:-build-asan}
+cmake -S . -B "$SAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMACHINE_SANITIZE=ON \
+  -DMACHINE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$SAN_BUILD" -j"$(nproc)"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leak detection on, with scripts/lsan.supp naming the leaks that are not ours.
+# The format check and the install check (an example built against the
+# installed tree, without the sanitizers' flags) stay with the first build.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+  run_tests --test-dir "$SAN_BUILD" -LE "gl|e2e" -E "^(format|installed_example)$"
+# Tests that open an OpenGL context: Mesa unloads its driver when the
+# display closes, before LeakSanitizer looks, so the driver's own blocks
+# show with no module or function that a suppression could name. Address
+# and undefined-behaviour checks stay on; only leak detection is off.
+ASAN_OPTIONS=detect_leaks=0 run_tests --test-dir "$SAN_BUILD" -L "gl|e2e"
