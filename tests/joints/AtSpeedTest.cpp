@@ -204,4 +204,35 @@ TEST(JointAtSpeed, FactoryMotorSpinsItsBodyAtTheCapWithoutOpening) {
     EXPECT_GT(slowest, (1 - kSpeedShare) * kCap);
 }
 
+// A rigid pulley whose rope 0 holds a 0.4 m cube going round pulley 0 at
+// 30 rad/s on 1.17 m (rope 1 to a kinematic body, so its length stays):
+// moving in straight lines the cube would stretch the rope by
+// r (w h)^2 / 2 = 9 mm every sub-step; the rope row takes that out before it
+// happens and the position pass takes back what is left.
+TEST(JointAtSpeed, PulleyRopeHoldsABodySwingingRoundItsPulley) {
+    TestWorld w{ForJoints(NxVec3(0, 0, 0))};
+    const NxVec3 pulley0(0, 5, 0), pulley1(10, 5, 0);
+    NxActor* swung = w.box(pulley0 + NxVec3(kArm, 0, 0), NxVec3(kHalf, kHalf, kHalf), 1000);
+    NxActor* held = w.box(pulley1 - NxVec3(0, 3, 0), NxVec3(kHalf, kHalf, kHalf), 1000);
+    held->raiseBodyFlag(NX_BF_KINEMATIC);
+    NxPulleyJointDesc d;
+    d.actor[0] = swung;
+    d.actor[1] = held;
+    d.pulley[0] = pulley0;
+    d.pulley[1] = pulley1;
+    d.distance = kArm + 3;
+    d.flags = NX_PJF_IS_RIGID;
+    ASSERT_NE(w.scene->createJoint(d), nullptr);
+    const NxVec3 spin(0, 0, 30);
+    swung->setLinearVelocity(spin.cross(NxVec3(kArm, 0, 0)));
+    float worst = 0;
+    for (int f = 0; f < 120; ++f) {
+        w.step();
+        const float rope = swung->getCMassGlobalPosition().distance(pulley0) +
+                           held->getCMassGlobalPosition().distance(pulley1) - d.distance;
+        worst = std::max(worst, std::fabs(rope));
+    }
+    EXPECT_LT(worst, kHeld);
+}
+
 }  // namespace

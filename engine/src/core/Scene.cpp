@@ -180,7 +180,7 @@ void Scene::subStep(NxReal h, NxU32 index, NxU32 count) {
     w.integrate(h);
     // Joint positions: what integration left of each joint's error.
     for (int pass = 0; pass < kJointPositionPasses; ++pass)
-        for (auto& j : joints) j->correctPositions();
+        for (auto& j : joints) j->correctPositions(h);
     // Spin caps.
     for (auto& a : actors) a->capAngularSpeed();
     // Joint upkeep: waking, keeping driven bodies awake, projection.

@@ -2,6 +2,7 @@
 
 #include "core/Scene.h"
 #include "dynamics/Actor.h"
+#include "joints/BodyMotion.h"
 
 namespace {
 
@@ -67,8 +68,6 @@ void CopyCommon(const NxJointDesc& from, NxJointDesc& to) {
     to.userData = from.userData;
     to.jointFlags = from.jointFlags;
 }
-
-bool IsFreeBody(const btRigidBody& b) { return b.getInvMass() > 0 && !b.isKinematicObject(); }
 
 bool InScene(const Scene& scene, const NxActor* actor) {
     return !actor || &actor->getScene() == static_cast<const NxScene*>(&scene);
@@ -155,7 +154,7 @@ void Joint::lock(LockedAxes::Anchor anchor, LockedAxes::Rotation rotation) {
     add(std::move(rows));
 }
 
-void Joint::correctPositions() {
+void Joint::correctPositions(btScalar) {
     if (locked) locked->correctPositions();
 }
 

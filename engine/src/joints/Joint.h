@@ -26,10 +26,11 @@ public:
     // are solved only while their island is awake). The base wakes a
     // sleeping body whose kinematic partner moves.
     virtual void upkeep();
-    // One pass of the joint's position stage, after integration: moves its
-    // free bodies so that the degrees of freedom it locks hold again (see
-    // LockedAxes). The pulley's rope has its own.
-    virtual void correctPositions();
+    // One pass of the joint's position stage, after integration of a
+    // sub-step of h seconds: moves its free bodies so that the degrees of
+    // freedom it locks hold again (see LockedAxes). The pulley's rope has its
+    // own.
+    virtual void correctPositions(btScalar h);
 
     // NxJoint
     NxJointType getType() const override { return desc->getType(); }

@@ -2,22 +2,11 @@
 
 #include <cmath>
 
+#include "joints/BodyMotion.h"
 #include "joints/Joint.h"
 #include "joints/Rows.h"
 
 namespace {
-
-bool Free(const btRigidBody& b) { return b.getInvMass() > 0 && !b.isKinematicObject(); }
-
-// The pose a free body reaches in h seconds at its present velocity, as the
-// integrator moves it (the centre in a straight line, the body turned
-// exactly); other bodies stay where they are.
-btTransform Predicted(const btRigidBody& b, btScalar h) {
-    if (!Free(b)) return b.getWorldTransform();
-    btTransform t;
-    btTransformUtil::integrateTransform(b.getWorldTransform(), b.getLinearVelocity(), b.getAngularVelocity(), h, t);
-    return t;
-}
 
 // The rotation vector (rad) of a unit quaternion, the short way round.
 btVector3 RotationVector(btQuaternion q) {
@@ -47,11 +36,11 @@ struct Jacobian {
     btVector3 linA, angA, linB, angB;
 
     // J.v, counting only free bodies' velocities (the others stay where
-    // they are in Predicted as well).
+    // they are in PredictedPose as well).
     btScalar rate(const btRigidBody& a, const btRigidBody& b) const {
         btScalar v = 0;
-        if (Free(a)) v += linA.dot(a.getLinearVelocity()) + angA.dot(a.getAngularVelocity());
-        if (Free(b)) v += linB.dot(b.getLinearVelocity()) + angB.dot(b.getAngularVelocity());
+        if (IsFreeBody(a)) v += linA.dot(a.getLinearVelocity()) + angA.dot(a.getAngularVelocity());
+        if (IsFreeBody(b)) v += linB.dot(b.getLinearVelocity()) + angB.dot(b.getAngularVelocity());
         return v;
     }
 };
@@ -105,7 +94,7 @@ LockedAxes::Errors LockedAxes::errorsAt(const btTransform& poseA, const btTransf
 // solves them.
 void LockedAxes::heldDirections(const Errors& now, const Errors& next, btVector3 held[3]) const {
     for (int k = 0; k < linearRows(); ++k) held[k] = next.axes.getColumn(linearAxis(k));
-    const btVector3 arm = Free(getRigidBodyB()) ? now.anchorB - now.centreB : now.anchorB - now.gap - now.centreA;
+    const btVector3 arm = IsFreeBody(getRigidBodyB()) ? now.anchorB - now.centreB : now.anchorB - now.gap - now.centreA;
     if (anchor == Anchor::Point && arm.length2() > btScalar(1e-12)) {
         held[0] = arm.normalized();
         btPlaneSpace1(held[0], held[1], held[2]);
@@ -149,13 +138,12 @@ void LockedAxes::getInfo2(btConstraintInfo2* info) {
     const btRigidBody& b = getRigidBodyB();
     const btScalar h = 1 / info->fps;
     const Errors now = errorsAt(a.getWorldTransform(), b.getWorldTransform());
-    const Errors next = errorsAt(Predicted(a, h), Predicted(b, h));
+    const Errors next = errorsAt(PredictedPose(a, h), PredictedPose(b, h));
 
-    btScalar angle = 0;  // rad per sub-step
-    if (Free(a)) angle = btMax(angle, a.getAngularVelocity().length() * h);
-    if (Free(b)) angle = btMax(angle, b.getAngularVelocity().length() * h);
-    angle = btMin(angle, btScalar(1));  // the cap keeps it near 0.42 rad; a / sin a <= 1.19
-    const btScalar scale = angle > btScalar(1e-4) ? angle / std::sin(angle) : 1;
+    btScalar angle = 0;  // rad per sub-step; the spin cap keeps it near 0.42
+    if (IsFreeBody(a)) angle = btMax(angle, a.getAngularVelocity().length() * h);
+    if (IsFreeBody(b)) angle = btMax(angle, b.getAngularVelocity().length() * h);
+    const btScalar scale = TurnScale(angle);
 
     const btVector3 zero(0, 0, 0);
     const int linear = linearRows();
@@ -197,7 +185,7 @@ void LockedAxes::getInfo2(btConstraintInfo2* info) {
 void LockedAxes::correctPositions() {
     btRigidBody& a = const_cast<btRigidBody&>(getRigidBodyA());
     btRigidBody& b = const_cast<btRigidBody&>(getRigidBodyB());
-    const bool freeA = Free(a) && a.isActive(), freeB = Free(b) && b.isActive();
+    const bool freeA = IsFreeBody(a) && a.isActive(), freeB = IsFreeBody(b) && b.isActive();
     if (!freeA && !freeB) return;
     btTransform poseA = a.getWorldTransform(), poseB = b.getWorldTransform();
     const btVector3 none(0, 0, 0);

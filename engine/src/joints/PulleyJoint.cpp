@@ -2,15 +2,20 @@
 // running over one wheel: |pulley0 - anchor0| + ratio * |pulley1 - anchor1|
 // stays at `distance`. Bullet has no such constraint; this is one row of
 // our own, an equality for a rigid pulley and a one-sided row (the rope can
-// only pull) otherwise, and a second row for the motor.
+// only pull) otherwise, and a second row for the motor. Like the locked
+// axes of the other kinds (LockedAxes), the rope's row aims at its length
+// at the end of the sub-step, and the joint position stage takes back what
+// is left of a stretch.
+#include "joints/BodyMotion.h"
 #include "joints/Joint.h"
 #include "joints/Rows.h"
 
 namespace {
 
-constexpr btScalar kCorrectionSpeed = 1.0f;  // m/s
-
-bool Free(const btRigidBody& b) { return b.getInvMass() > 0 && !b.isKinematicObject(); }
+// The fastest a standing error in the rope's length is taken back (m/s): a
+// pulley built half a metre off its length comes to it within a second
+// instead of jerking its bodies.
+constexpr btScalar kCorrectionSpeed = 1.0f;
 
 class PulleyRope final : public btTypedConstraint {
 public:
@@ -35,30 +40,33 @@ public:
 
     void getInfo2(btConstraintInfo2* info) override {
         const btRigidBody* b[2] = {&getRigidBodyA(), &getRigidBodyB()};
-        btVector3 u[2], arm[2];
-        btScalar rope[2];
-        for (int i = 0; i < 2; ++i) {
-            const btVector3 p = b[i]->getWorldTransform() * anchor[i];
-            u[i] = p - pulley[i];
-            rope[i] = u[i].length();
-            // A body hanging right at its wheel pulls along the joint axis.
-            u[i] = rope[i] > 1e-6f ? u[i] / rope[i] : hangDirection;
-            arm[i] = p - b[i]->getCenterOfMassPosition();
-        }
+        const btScalar h = 1 / info->fps;
+        const Rope now = ropeAt(b[0]->getWorldTransform(), b[1]->getWorldTransform());
+        const Rope next = ropeAt(PredictedPose(*b[0], h), PredictedPose(*b[1], h));
         // The row measures d/dt (rope0 + ratio rope1).
         Row row(info, 0);
-        row.jacobian(u[0], arm[0].cross(u[0]), ratio * u[1], ratio * arm[1].cross(u[1]));
-        const btScalar C = rope[0] + ratio * rope[1] - length;
-        if (!rigid && C < 0)
-            row.target(-C * info->fps, -SIMD_INFINITY, 0);  // slack: may close the gap
-        else {
+        row.jacobian(now.u[0], now.arm[0].cross(now.u[0]), ratio * now.u[1], ratio * now.arm[1].cross(now.u[1]));
+        btScalar rate = 0, angle = 0;
+        for (int i = 0; i < 2; ++i) {
+            if (!IsFreeBody(*b[i])) continue;
+            const btVector3 v = b[i]->getVelocityInLocalPoint(now.arm[i]);
+            rate += (i ? ratio : 1) * now.u[i].dot(v);
+            // The angle the rope turns about its pulley in the sub-step.
+            if (now.rope[i] > 1e-6f) angle = btMax(angle, now.u[i].cross(v).length() * h / now.rope[i]);
+        }
+        // What straight-line integration would add to the length beyond
+        // h times its rate (a body swinging round its pulley drifts outwards),
+        // taken out in full: it is not an error yet.
+        const btScalar drift = TurnScale(angle) * (next.length - now.length - h * rate);
+        const btScalar C = now.length - length;
+        if (!rigid && C < 0) {
+            row.target(-(C + drift) * info->fps, -SIMD_INFINITY, 0);  // slack: may close the gap
+        } else {
             // A length error is taken back at the scene's error-reduction
-            // rate, but never faster than kCorrectionSpeed: a pulley built
-            // half a metre off its length comes to it within a second
-            // instead of jerking its bodies.
+            // rate, but never faster than kCorrectionSpeed.
             const btScalar correction =
                 btClamped(-C * info->fps * info->erp * stiffness, -kCorrectionSpeed, kCorrectionSpeed);
-            row.target(correction, -SIMD_INFINITY, rigid ? SIMD_INFINITY : 0);
+            row.target(correction - drift * info->fps, -SIMD_INFINITY, rigid ? SIMD_INFINITY : 0);
         }
 
         if (!motorOn) return;
@@ -67,12 +75,12 @@ public:
         // Its strength is an acceleration of the rope's motion, whose mass
         // is m0 + ratio^2 m1 (kg).
         btScalar mass = 0;
-        if (Free(*b[0])) mass += 1 / b[0]->getInvMass();
-        if (Free(*b[1])) mass += ratio * ratio / b[1]->getInvMass();
+        if (IsFreeBody(*b[0])) mass += 1 / b[0]->getInvMass();
+        if (IsFreeBody(*b[1])) mass += ratio * ratio / b[1]->getInvMass();
         const btScalar most = motor.maxForce * mass / info->fps;
         const btScalar goal = btClamped(btScalar(motor.velTarget), btScalar(-1e4f), btScalar(1e4f));
         Row drive(info, 1);
-        drive.jacobian(u[0], arm[0].cross(u[0]), btVector3(0, 0, 0), btVector3(0, 0, 0));
+        drive.jacobian(now.u[0], now.arm[0].cross(now.u[0]), btVector3(0, 0, 0), btVector3(0, 0, 0));
         if (!motor.freeSpin)
             drive.target(goal, -most, most);
         else if (goal >= 0)
@@ -84,7 +92,51 @@ public:
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 
+    // The joint's position pass: a stretched rope (or a rigid pulley off its
+    // length) is brought back towards its length by moving the free, awake
+    // bodies' centres along their ropes, shared by inverse mass, by at most
+    // kCorrectionSpeed h per sub-step.
+    void correctPositions(btScalar h) {
+        btRigidBody* b[2] = {const_cast<btRigidBody*>(&getRigidBodyA()), const_cast<btRigidBody*>(&getRigidBodyB())};
+        btScalar w[2];
+        for (int i = 0; i < 2; ++i) w[i] = IsFreeBody(*b[i]) && b[i]->isActive() ? b[i]->getInvMass() : 0;
+        const btScalar k = w[0] + ratio * ratio * w[1];
+        if (k <= 0) return;
+        const Rope now = ropeAt(b[0]->getWorldTransform(), b[1]->getWorldTransform());
+        btScalar C = now.length - length;
+        if (!rigid && C <= 0) return;
+        C = btClamped(C, -kCorrectionSpeed * h, kCorrectionSpeed * h);
+        for (int i = 0; i < 2; ++i) {
+            if (w[i] <= 0) continue;
+            btTransform t = b[i]->getWorldTransform();
+            t.setOrigin(t.getOrigin() - now.u[i] * ((i ? ratio : 1) * w[i] * C / k));
+            b[i]->setCenterOfMassTransform(t);
+        }
+    }
+
 private:
+    // The two ropes at given poses of the bodies (centre-of-mass frames).
+    struct Rope {
+        btVector3 u[2];    // unit, from each pulley towards its anchor
+        btVector3 arm[2];  // each anchor from its body's centre (m)
+        btScalar rope[2];  // each rope's length (m)
+        btScalar length;   // rope0 + ratio rope1 (m)
+    };
+    Rope ropeAt(const btTransform& pose0, const btTransform& pose1) const {
+        const btTransform* pose[2] = {&pose0, &pose1};
+        Rope r;
+        for (int i = 0; i < 2; ++i) {
+            const btVector3 p = *pose[i] * anchor[i];
+            r.u[i] = p - pulley[i];
+            r.rope[i] = r.u[i].length();
+            // A body hanging right at its wheel pulls along the joint axis.
+            r.u[i] = r.rope[i] > 1e-6f ? r.u[i] / r.rope[i] : hangDirection;
+            r.arm[i] = p - pose[i]->getOrigin();
+        }
+        r.length = r.rope[0] + ratio * r.rope[1];
+        return r;
+    }
+
     btVector3 anchor[2];      // in each body's frame (m)
     btVector3 pulley[2];      // world (m)
     btVector3 hangDirection;  // world, unit
@@ -106,6 +158,7 @@ private:
         Joint::upkeep();
         if (rope->driving()) keepAwake();
     }
+    void correctPositions(btScalar h) override { rope->correctPositions(h); }
 
     PulleyRope* rope;
 };
