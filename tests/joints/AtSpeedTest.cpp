@@ -205,10 +205,10 @@ TEST(JointAtSpeed, FactoryMotorSpinsItsBodyAtTheCapWithoutOpening) {
 }
 
 // A rigid pulley whose rope 0 holds a 0.4 m cube going round pulley 0 at
-// 30 rad/s on 1.17 m (rope 1 to a kinematic body, so its length stays):
-// moving in straight lines the cube would stretch the rope by
-// r (w h)^2 / 2 = 9 mm every sub-step; the rope row takes that out before it
-// happens and the position pass takes back what is left.
+// 100 rad/s on 1.17 m (rope 1 to a kinematic body, so its length stays):
+// moving in straight lines the cube would stretch the rope by 0.1 m every
+// sub-step. The rope holds to 5 mm and the cube goes round at 100 rad/s
+// within 2 % (its centre's speed across the rope over the rope's length).
 TEST(JointAtSpeed, PulleyRopeHoldsABodySwingingRoundItsPulley) {
     TestWorld w{ForJoints(NxVec3(0, 0, 0))};
     const NxVec3 pulley0(0, 5, 0), pulley1(10, 5, 0);
@@ -223,16 +223,21 @@ TEST(JointAtSpeed, PulleyRopeHoldsABodySwingingRoundItsPulley) {
     d.distance = kArm + 3;
     d.flags = NX_PJF_IS_RIGID;
     ASSERT_NE(w.scene->createJoint(d), nullptr);
-    const NxVec3 spin(0, 0, 30);
-    swung->setLinearVelocity(spin.cross(NxVec3(kArm, 0, 0)));
-    float worst = 0;
+    swung->setLinearVelocity(NxVec3(0, 0, kCap).cross(NxVec3(kArm, 0, 0)));
+    float worst = 0, slowest = kCap, fastest = 0;
     for (int f = 0; f < 120; ++f) {
         w.step();
-        const float rope = swung->getCMassGlobalPosition().distance(pulley0) +
-                           held->getCMassGlobalPosition().distance(pulley1) - d.distance;
+        const NxVec3 out = swung->getCMassGlobalPosition() - pulley0;
+        const float rope = out.magnitude() + held->getCMassGlobalPosition().distance(pulley1) - d.distance;
         worst = std::max(worst, std::fabs(rope));
+        const NxVec3 v = swung->getLinearVelocity(), along = out / out.magnitude();
+        const float orbit = (v - along * along.dot(v)).magnitude() / out.magnitude();
+        slowest = std::min(slowest, orbit);
+        fastest = std::max(fastest, orbit);
     }
     EXPECT_LT(worst, kHeld);
+    EXPECT_GT(slowest, (1 - kSpeedShare) * kCap);
+    EXPECT_LT(fastest, (1 + kSpeedShare) * kCap);
 }
 
 }  // namespace

@@ -42,22 +42,35 @@ public:
         const btRigidBody* b[2] = {&getRigidBodyA(), &getRigidBodyB()};
         const btScalar h = 1 / info->fps;
         const Rope now = ropeAt(b[0]->getWorldTransform(), b[1]->getWorldTransform());
-        const Rope next = ropeAt(PredictedPose(*b[0], h), PredictedPose(*b[1], h));
         // The row measures d/dt (rope0 + ratio rope1).
         Row row(info, 0);
         row.jacobian(now.u[0], now.arm[0].cross(now.u[0]), ratio * now.u[1], ratio * now.arm[1].cross(now.u[1]));
-        btScalar rate = 0, angle = 0;
+        // Where each free body would be after the sub-step moving in a
+        // straight line with its speed along its rope taken out (the row
+        // sets that speed), and the angle its rope turns meanwhile.
+        btTransform ahead[2];
+        btScalar turnRate = 0, angle = 0;
         for (int i = 0; i < 2; ++i) {
+            ahead[i] = b[i]->getWorldTransform();
             if (!IsFreeBody(*b[i])) continue;
-            const btVector3 v = b[i]->getVelocityInLocalPoint(now.arm[i]);
-            rate += (i ? ratio : 1) * now.u[i].dot(v);
-            // The angle the rope turns about its pulley in the sub-step.
+            const btVector3 w = b[i]->getAngularVelocity();
+            btVector3 v = b[i]->getLinearVelocity();
+            v -= now.u[i] * now.u[i].dot(v);
+            btTransformUtil::integrateTransform(b[i]->getWorldTransform(), v, w, h, ahead[i]);
+            turnRate += (i ? ratio : 1) * now.u[i].dot(w.cross(now.arm[i]));
             if (now.rope[i] > 1e-6f) angle = btMax(angle, now.u[i].cross(v).length() * h / now.rope[i]);
         }
-        // What straight-line integration would add to the length beyond
-        // h times its rate (a body swinging round its pulley drifts outwards),
-        // taken out in full: it is not an error yet.
-        const btScalar drift = TurnScale(angle) * (next.length - now.length - h * rate);
+        // What that straight line adds to the length, taken out in full: it
+        // is not an error yet. A body swinging round its pulley on a rope r
+        // long, turning a rad in the sub-step, would end r (sqrt(1 + a^2) - 1)
+        // out; it ends on its circle, and at its next position keeps its
+        // speed along its path, if it leaves with the inward speed
+        // r (1 - sqrt(1 - a^2)) / h, to which the row's first-order answer is
+        // scaled.
+        angle = btMin(angle, btScalar(1));
+        const btScalar scale =
+            angle > btScalar(1e-3) ? (1 - btSqrt(1 - angle * angle)) / (btSqrt(1 + angle * angle) - 1) : btScalar(1);
+        const btScalar drift = scale * (ropeAt(ahead[0], ahead[1]).length - now.length - h * turnRate);
         const btScalar C = now.length - length;
         if (!rigid && C < 0) {
             row.target(-(C + drift) * info->fps, -SIMD_INFINITY, 0);  // slack: may close the gap
