@@ -48,6 +48,28 @@ TEST(Stability, ThinBoxesOnEndStayStanding) {
     EXPECT_GT(Tilt(row[1]), 0.5f);
 }
 
+// A row of 20 dominoes (0.2 x 2 x 1 m, 1.2 m apart, restitution 0.5: the
+// demonstration's row A) pushed at the middle of the first one's top edge
+// is symmetric about its vertical plane, so each domino should fall
+// straight along the row. Each top edge meets the next domino at about
+// 2.8 m/s and bounces; Bullet's own bounces, point by point from 0.2 m/s,
+// made them fall up to 6.6 degrees aside.
+TEST(Stability, StraightRowOfDominoesFallsStraight) {
+    TestWorld w(DemonstrationWorld());
+    std::vector<NxActor*> row;
+    for (int i = 0; i < 20; ++i) row.push_back(w.box(NxVec3(1.2f * i, 1, 0), NxVec3(0.1f, 1, 0.5f), 1));
+    w.run(1);
+    // A push at the top edge for one frame: 0.5 m/s there.
+    row[0]->addForceAtPos(NxVec3(30 * row[0]->getMass(), 0, 0), row[0]->getGlobalPosition() + NxVec3(0, 1, 0));
+    w.run(15);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_GT(Tilt(row[i]), 20 * float(M_PI) / 180) << i;
+        // The direction in which its long axis now points, from straight along the row.
+        const NxVec3 up = row[i]->getGlobalOrientation().getColumn(1);
+        EXPECT_LT(std::fabs(std::atan2(up.z, up.x)), 2 * float(M_PI) / 180) << i;
+    }
+}
+
 TEST(Stability, SleepsAfterRestAndWakesWhenPushedOrTouched) {
     TestWorld w;
     NxActor* box = w.box(NxVec3(0, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);

@@ -166,7 +166,7 @@ TEST(Motor, MachinePaddleTurnsAtOnceReachesItsCapAndNeverSleeps) {
     EXPECT_LE(fastestOrbit, 5.0f * 1.01f);
     EXPECT_GT(fastestOrbit, 4.5f);
     // Going round at 15 m/s on 3 m, the centre would leave its circle by
-    // (v h)^2 / (2 r) = 2.2 mm per sub-step along straight lines; the joint
+    // (v h)^2 / (2 r) = 0.65 mm per sub-step along straight lines; the joint
     // takes that back within the sub-step.
     EXPECT_LT(std::fabs(worstGap), 5e-3f);
     EXPECT_LT(hub->getGlobalPosition().distance(hubCentre), 1e-6f) << "the hub stays in place";
