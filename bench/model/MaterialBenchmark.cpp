@@ -3,9 +3,6 @@
 // (LineReader, the least any loader does), and LoadOBJ of a model naming one
 // 2,000-material library on 200 mtllib lines beside the same model naming it
 // once. Thread CPU time; the figures to read are the min and median rows.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +16,7 @@
 #include "model/LineReader.h"
 #include "model/Materials.h"
 #include "model/ObjLoader.h"
+#include "support/QuietConsole.h"
 
 namespace {
 
@@ -67,27 +65,6 @@ std::string Model(int libraryLines) {
     for (int i = 0; i < libraryLines; ++i) text += "mtllib lib2000.mtl\n";
     return text + "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl material_1999\nf 1 2 3\n";
 }
-
-// Sends standard output to /dev/null while alive: the loaders' reports stay
-// out of the benchmark table.
-class QuietConsole {
-public:
-    QuietConsole() {
-        std::fflush(stdout);
-        saved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~QuietConsole() {
-        std::fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-    }
-
-private:
-    int saved;
-};
 
 // The floor: every line of the file read and its first word looked at.
 int ReadLines(const std::string& path) {

@@ -1,9 +1,6 @@
 // Reading a model of 1,000,000 vertices and 1,000,000 triangles (about 57 MB
 // of OBJ text, generated into a temporary file) with LoadOBJ and, alternated
 // with it in the same run, with tinyobjloader's single-threaded LoadObj.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 #include <tiny_obj_loader.h>
 
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "model/ObjLoader.h"
+#include "support/QuietConsole.h"
 
 namespace {
 
@@ -54,27 +52,6 @@ private:
 
     std::string path;
     std::uintmax_t bytes = 0;
-};
-
-// Sends standard output to /dev/null while alive: LoadOBJ's report is written
-// as usual but stays out of the benchmark table.
-class QuietConsole {
-public:
-    QuietConsole() {
-        std::fflush(stdout);
-        saved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~QuietConsole() {
-        std::fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-    }
-
-private:
-    int saved;
 };
 
 // Wall-clock and thread CPU time (ms) of one call.

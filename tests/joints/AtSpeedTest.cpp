@@ -70,25 +70,6 @@ struct AtSpeedCase {
 
 void PrintTo(const AtSpeedCase& c, std::ostream* os) { *os << c.name; }
 
-std::unique_ptr<NxJointDesc> DescOf(NxJointType type) {
-    switch (type) {
-        case NX_JOINT_FIXED:
-            return std::make_unique<NxFixedJointDesc>();
-        case NX_JOINT_REVOLUTE:
-            return std::make_unique<NxRevoluteJointDesc>();
-        case NX_JOINT_SPHERICAL:
-            return std::make_unique<NxSphericalJointDesc>();
-        case NX_JOINT_PRISMATIC:
-            return std::make_unique<NxPrismaticJointDesc>();
-        case NX_JOINT_CYLINDRICAL:
-            return std::make_unique<NxCylindricalJointDesc>();
-        case NX_JOINT_POINT_ON_LINE:
-            return std::make_unique<NxPointOnLineJointDesc>();
-        default:
-            return std::make_unique<NxPointInPlaneJointDesc>();
-    }
-}
-
 class JointAtSpeed : public ::testing::TestWithParam<AtSpeedCase> {};
 
 // Kinetic energy (J) of a 0.4 m cube, whose inertia is the same about every

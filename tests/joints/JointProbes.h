@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 
 #include "engine/NxPhysics.h"
 #include "support/TestWorld.h"
@@ -24,4 +25,24 @@ inline float AngleAbout(const NxVec3& axis, NxVec3 a, NxVec3 b) {
     a -= axis * axis.dot(a);
     b -= axis * axis.dot(b);
     return std::atan2(axis.dot(a.cross(b)), a.dot(b));
+}
+
+// A default descriptor of the given kind (the kinds a test builds by type).
+inline std::unique_ptr<NxJointDesc> DescOf(NxJointType type) {
+    switch (type) {
+        case NX_JOINT_FIXED:
+            return std::make_unique<NxFixedJointDesc>();
+        case NX_JOINT_REVOLUTE:
+            return std::make_unique<NxRevoluteJointDesc>();
+        case NX_JOINT_SPHERICAL:
+            return std::make_unique<NxSphericalJointDesc>();
+        case NX_JOINT_PRISMATIC:
+            return std::make_unique<NxPrismaticJointDesc>();
+        case NX_JOINT_CYLINDRICAL:
+            return std::make_unique<NxCylindricalJointDesc>();
+        case NX_JOINT_POINT_ON_LINE:
+            return std::make_unique<NxPointOnLineJointDesc>();
+        default:
+            return std::make_unique<NxPointInPlaneJointDesc>();
+    }
 }

@@ -59,25 +59,6 @@ float OffLine(const Probe& p) {
 }
 float OffPlane(const Probe& p) { return std::fabs((p.anchor1() - p.anchor0()).dot(p.axis0World())); }
 
-std::unique_ptr<NxJointDesc> DescOf(NxJointType type) {
-    switch (type) {
-        case NX_JOINT_FIXED:
-            return std::make_unique<NxFixedJointDesc>();
-        case NX_JOINT_REVOLUTE:
-            return std::make_unique<NxRevoluteJointDesc>();
-        case NX_JOINT_SPHERICAL:
-            return std::make_unique<NxSphericalJointDesc>();
-        case NX_JOINT_PRISMATIC:
-            return std::make_unique<NxPrismaticJointDesc>();
-        case NX_JOINT_CYLINDRICAL:
-            return std::make_unique<NxCylindricalJointDesc>();
-        case NX_JOINT_POINT_ON_LINE:
-            return std::make_unique<NxPointOnLineJointDesc>();
-        default:
-            return std::make_unique<NxPointInPlaneJointDesc>();
-    }
-}
-
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class JointKind : public ::testing::TestWithParam<KindCase> {};
