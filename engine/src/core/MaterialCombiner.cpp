@@ -9,6 +9,7 @@
 #include "core/Material.h"
 #include "core/Scene.h"
 #include "dynamics/Actor.h"
+#include "dynamics/FrictionAnchors.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ btVector3 VelocityAt(const btCollisionObject* o, const btVector3& p) {
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int partId1, int index1) {
     SmoothMeshContact(cp, w0, w1, partId1, index1);
+    FrictionAnchors::MarkNew(cp);
     const Material* m0 = MaterialOf(w0);
     const Material* m1 = MaterialOf(w1);
     if (!m0 || !m1) return false;

@@ -12,6 +12,7 @@
 #include "dynamics/Actor.h"
 #include "dynamics/ContactSolver.h"
 #include "dynamics/DynamicsWorld.h"
+#include "dynamics/FrictionAnchors.h"
 #include "joints/Joint.h"
 
 namespace {
@@ -171,11 +172,16 @@ void Scene::subStep(NxReal h, NxU32 index, NxU32 count) {
     w.predictMotion(h);
     // Contacts and the islands of bodies that touch or are jointed.
     w.findContacts(h);
+    // Only the points the friction-anchor stage kept pull back to anchors.
+    FrictionAnchors::ReleaseNew(*dispatcher);
     restitution.recordApproaches(*dispatcher);
     // Velocities: contacts and joints together.
     w.solveVelocities(h);
     // Bounces of the pairs that met faster than kBounceSpeed.
     restitution.apply();
+    // Friction anchors: which contact points stick and are kept, with
+    // their anchors, into the next sub-step.
+    FrictionAnchors::KeepResting(*dispatcher);
     // Poses from the velocities.
     w.integrate(h);
     // Joint positions: what integration left of each joint's error.

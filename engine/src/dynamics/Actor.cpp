@@ -133,7 +133,10 @@ bool Actor::build(const NxActorDesc& desc) {
     rigidBody = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *rigidBody;
     b.setUserPointer(this);
-    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    // Friction anchors (dynamics/FrictionAnchors.h) decide point by point
+    // which of the body's contact points Bullet keeps.
+    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                        btCollisionObject::CF_HAS_FRICTION_ANCHOR);
     linearDamping = bd.linearDamping;
     angularDamping = bd.angularDamping;
     b.setDamping(BulletDamping(linearDamping), BulletDamping(angularDamping));
