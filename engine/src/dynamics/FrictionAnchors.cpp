@@ -40,8 +40,8 @@ bool Sticks(const btManifoldPoint& p, const btRigidBody* a, const btRigidBody* b
     btVector3 slip = VelocityAt(a, p.getPositionWorldOnA()) - VelocityAt(b, p.getPositionWorldOnB());
     slip -= p.m_normalWorldOnB * slip.dot(p.m_normalWorldOnB);
     if (slip.length2() >= kStickSlip * kStickSlip) return false;
-    const btVector3 friction = p.m_appliedImpulseLateral1 * p.m_lateralFrictionDir1 +
-                               p.m_appliedImpulseLateral2 * p.m_lateralFrictionDir2;
+    const btVector3 friction =
+        p.m_appliedImpulseLateral1 * p.m_lateralFrictionDir1 + p.m_appliedImpulseLateral2 * p.m_lateralFrictionDir2;
     return friction.length() <= kConeShare * p.m_combinedFriction * p.m_appliedImpulse;
 }
 
