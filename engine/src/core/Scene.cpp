@@ -5,6 +5,7 @@
 
 #include "FlushDenormals.h"  // engine/shared: also the peer's
 #include "SleepSettings.h"   // engine/shared: also the peer's
+#include "collision/BoxContacts.h"
 #include "collision/BroadPhase.h"
 #include "collision/MeshContacts.h"
 #include "collision/SphereContacts.h"
@@ -36,7 +37,8 @@ Scene::Scene(const NxSceneDesc& desc)
       maxIter(desc.maxIter),
       method(desc.timeStepMethod) {
     UseFullManifoldsForFlatFaces(*dispatcher);  // a flat face lands flat on meshes and hulls
-    UseDirectSphereContacts(*dispatcher);       // spheres on boxes and planes without the general query
+    UseDirectSphereContacts(*dispatcher);
+    UseSpeculativeBoxContacts(*dispatcher);  // spheres on boxes and planes without the general query
     dynamicsWorld->setGravity(ToBt(gravity));
     btContactSolverInfo& info = dynamicsWorld->getSolverInfo();
     // 20 iterations hold stacks and jointed chains; 10 let a tall stack creep.
