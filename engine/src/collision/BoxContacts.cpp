@@ -66,8 +66,8 @@ public:
         if (ownManifold) m_dispatcher->releaseManifold(manifold);
     }
 
-    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                          const btDispatcherInfo&, btManifoldResult* result) override {
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
+                          btManifoldResult* result) override {
         const auto* boxA = static_cast<const btBoxShape*>(a->getCollisionShape());
         const auto* boxB = static_cast<const btBoxShape*>(b->getCollisionShape());
         result->setPersistentManifold(manifold);
