@@ -28,7 +28,8 @@ TEST_P(MachineChain, ToppledEveryDominoAfterAThrow) {
     int frame = 0;
     auto step = [&] {
         StepFrames(1);
-        ASSERT_TRUE(UpdateMachineOutcome(outcome, *gScene, ++frame)) << "non-finite at actor " << outcome.nonFiniteActor;
+        ASSERT_TRUE(UpdateMachineOutcome(outcome, *gScene, ++frame))
+            << "non-finite at actor " << outcome.nonFiniteActor;
     };
     while (frame < throwFrame) step();
     // The space bar's throw.

@@ -1,10 +1,9 @@
 #include "collision/BoxContacts.h"
 
-#include <new>
-
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
+#include "collision/ManifoldAlgorithm.h"
 
 namespace {
 
@@ -53,18 +52,11 @@ private:
     btVector3 halfB;
 };
 
-class BoxBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+class BoxBoxAlgorithm final : public ManifoldAlgorithm {
 public:
     BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                    const btCollisionObjectWrapper* b)
-        : btActivatingCollisionAlgorithm(ci, a, b), ownManifold(!ci.m_manifold) {
-        manifold = ci.m_manifold ? ci.m_manifold
-                                 : m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
-    }
-
-    ~BoxBoxAlgorithm() override {
-        if (ownManifold) m_dispatcher->releaseManifold(manifold);
-    }
+                    const btCollisionObjectWrapper* b, bool)
+        : ManifoldAlgorithm(ci, a, b) {}
 
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
                           btManifoldResult* result) override {
@@ -82,35 +74,13 @@ public:
         Speculative near(*result, kSpeculativeDistance, input.m_transformA, boxA->getHalfExtentsWithMargin(),
                          input.m_transformB, boxB->getHalfExtentsWithMargin());
         btBoxBoxDetector(&grownA, &grownB).getClosestPoints(input, near, nullptr);
-        if (ownManifold && manifold->getNumContacts() > 0) result->refreshContactPoints();
+        refresh(*result);
     }
-
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;  // continuous collision of boxes is Bullet's sweep, not this
-    }
-
-    void getAllContactManifolds(btManifoldArray& manifolds) override {
-        if (manifold && ownManifold) manifolds.push_back(manifold);
-    }
-
-    struct CreateFunc : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                       const btCollisionObjectWrapper* a,
-                                                       const btCollisionObjectWrapper* b) override {
-            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxBoxAlgorithm));
-            return new (memory) BoxBoxAlgorithm(ci, a, b);
-        }
-    };
-
-private:
-    bool ownManifold;  // false when a compound's algorithm lends its manifold
-    btPersistentManifold* manifold;
 };
 
 }  // namespace
 
 void UseSpeculativeBoxContacts(btCollisionDispatcher& dispatcher) {
-    static BoxBoxAlgorithm::CreateFunc boxBox;  // process-wide, like Bullet's own
+    static CreateAlgorithm<BoxBoxAlgorithm> boxBox;  // process-wide, like Bullet's own
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
 }

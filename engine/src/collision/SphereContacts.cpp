@@ -1,27 +1,18 @@
 #include "collision/SphereContacts.h"
 
-#include <new>
-
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
+#include "collision/ManifoldAlgorithm.h"
 
 namespace {
 
 // A sphere against a static plane: one contact point under the centre.
-class SpherePlaneAlgorithm final : public btActivatingCollisionAlgorithm {
+class SpherePlaneAlgorithm final : public ManifoldAlgorithm {
 public:
     SpherePlaneAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* sphere,
                          const btCollisionObjectWrapper* plane, bool swapped)
-        : btActivatingCollisionAlgorithm(ci, sphere, plane), swapped(swapped), ownManifold(!ci.m_manifold) {
-        manifold = ci.m_manifold
-                       ? ci.m_manifold
-                       : m_dispatcher->getNewManifold(sphere->getCollisionObject(), plane->getCollisionObject());
-    }
-
-    ~SpherePlaneAlgorithm() override {
-        if (ownManifold) m_dispatcher->releaseManifold(manifold);
-    }
+        : ManifoldAlgorithm(ci, sphere, plane), swapped(swapped) {}
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo&, btManifoldResult* result) override {
@@ -38,32 +29,11 @@ public:
         result->setPersistentManifold(manifold);
         if (distance < manifold->getContactBreakingThreshold())
             result->addContactPoint(normal, centre - normal * (radius + distance), distance);
-        if (ownManifold && manifold->getNumContacts() > 0) result->refreshContactPoints();
+        refresh(*result);
     }
-
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;  // continuous collision against planes is Bullet's sweep, not this
-    }
-
-    void getAllContactManifolds(btManifoldArray& manifolds) override {
-        if (manifold && ownManifold) manifolds.push_back(manifold);
-    }
-
-    struct CreateFunc : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                       const btCollisionObjectWrapper* body0,
-                                                       const btCollisionObjectWrapper* body1) override {
-            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SpherePlaneAlgorithm));
-            return m_swapped ? new (memory) SpherePlaneAlgorithm(ci, body1, body0, true)
-                             : new (memory) SpherePlaneAlgorithm(ci, body0, body1, false);
-        }
-    };
 
 private:
-    bool swapped;      // the plane is the pair's first object
-    bool ownManifold;  // false when a compound's algorithm lends its manifold
-    btPersistentManifold* manifold;
+    bool swapped;  // the plane is the pair's first object
 };
 
 }  // namespace
@@ -76,9 +46,9 @@ void UseDirectSphereContacts(btCollisionDispatcher& dispatcher) {
         f.m_swapped = true;
         return f;
     }();
-    static SpherePlaneAlgorithm::CreateFunc spherePlane;
-    static SpherePlaneAlgorithm::CreateFunc planeSphere = [] {
-        SpherePlaneAlgorithm::CreateFunc f;
+    static CreateAlgorithm<SpherePlaneAlgorithm> spherePlane;
+    static CreateAlgorithm<SpherePlaneAlgorithm> planeSphere = [] {
+        CreateAlgorithm<SpherePlaneAlgorithm> f;
         f.m_swapped = true;
         return f;
     }();
