@@ -45,6 +45,14 @@ bool Sticks(const btManifoldPoint& p, const btRigidBody* a, const btRigidBody* b
     return friction.length() <= kConeShare * p.m_combinedFriction * p.m_appliedImpulse;
 }
 
+// Whether the narrow phase and the solve went over the pair this sub-step:
+// Bullet passes over a pair only when one of its bodies is awake. The points
+// of a pair at rest keep the verdict of the last sub-step that saw it, so
+// the stage skips them (most of a machine at rest).
+bool Awake(const btPersistentManifold& manifold) {
+    return manifold.getBody0()->isActive() || manifold.getBody1()->isActive();
+}
+
 }  // namespace
 
 namespace FrictionAnchors {
@@ -58,6 +66,7 @@ void MarkNew(btManifoldPoint& point) {
 void ReleaseNew(btDispatcher& dispatcher) {
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        if (!Awake(*manifold)) continue;
         for (int i = 0; i < manifold->getNumContacts(); ++i) {
             btManifoldPoint& p = manifold->getContactPoint(i);
             if (!(p.m_contactPointFlags & kKeptByStage)) p.m_contactPointFlags &= ~BT_CONTACT_FLAG_FRICTION_ANCHOR;
@@ -68,6 +77,7 @@ void ReleaseNew(btDispatcher& dispatcher) {
 void KeepResting(btDispatcher& dispatcher) {
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        if (!Awake(*manifold)) continue;
         const btRigidBody* a = btRigidBody::upcast(manifold->getBody0());
         const btRigidBody* b = btRigidBody::upcast(manifold->getBody1());
         const bool resting = AtRest(a) && AtRest(b);
