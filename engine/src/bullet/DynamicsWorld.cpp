@@ -12,6 +12,16 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
     // The island manager then only decides sleeping: it no longer lists each
     // island's manifolds for a sort the engine's solver does not need.
     m_islandManager->setSplitIslands(false);
+    setForceUpdateAllAabbs(false);
+}
+
+void DynamicsWorld::predictMotion(btScalar h) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+        body->applyDamping(h);
+        body->predictIntegratedTransform(h, body->getInterpolationWorldTransform());
+    }
 }
 
 void DynamicsWorld::findSweptContacts(btScalar h) {

@@ -32,14 +32,18 @@ public:
     void updateKinematicVelocities(btScalar h) { saveKinematicState(h); }
     // Damping, then the pose each awake body would reach in h seconds
     // untouched: the broad phase and continuous collision look along it.
-    void predictMotion(btScalar h) { predictUnconstraintMotion(h); }
+    // Bullet's own loop (predictUnconstraintMotion) also runs over the
+    // sleeping bodies, which stand still.
+    void predictMotion(btScalar h);
     // Swept contacts for the bodies fast enough for continuous collision,
     // along their predicted motion over h seconds.
     void findSweptContacts(btScalar h);
     // The manifolds findSweptContacts made (Bullet adds their points without
     // the contact-added hook).
     const btAlignedObjectArray<btPersistentManifold*>& sweptManifolds() const { return m_predictiveManifolds; }
-    // The broad phase, then the narrow phase over its pairs.
+    // The broad phase, then the narrow phase over its pairs. Only awake
+    // bodies' boxes are brought up to date: a sleeping body stands still,
+    // and every pose the program sets updates its box at once (Actor).
     void findContacts() { performDiscreteCollisionDetection(); }
     // The islands of touching and jointed bodies, which sleep and wake together.
     void findIslands() { calculateSimulationIslands(); }

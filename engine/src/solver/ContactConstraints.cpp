@@ -30,8 +30,10 @@ constexpr int kStopPasses = 16;
 // Passes over one pair's points with its lower body held (shock
 // propagation), until no point's impulses change its speed by more than
 // kUpwardSpeedTolerance (m/s): one for a ball, up to about thirty for the
-// four points of a box under a heavy load. A point left that far from rest
-// creeps 0.1 mm in 10 s. Measured against a share of the pair's largest
+// four points of a box under a heavy load. The four points converge by
+// about 0.87 a pass at worst, so a pair stopped there is left within about
+// 7e-5 m/s of its solution: under the 1e-4 m/s at which a held body would
+// creep 1 mm in 10 s. Measured against a share of the pair's largest
 // impulse instead, a light box resting on a heavier one never met it (its
 // changes stayed at float rounding) and took all 32 passes every sub-step.
 constexpr int kMostUpwardPasses = 32;
@@ -225,6 +227,11 @@ void ContactConstraints::bounce(SolverBodies& bodies) {
     }
 }
 
+void ContactConstraints::updateGaps(const SolverBodies& bodies) {
+    for (Point& p : points)
+        p.gap = p.separation + (bodies[p.a].pointMove(p.armA) - bodies[p.b].pointMove(p.armB)).dot(p.normal);
+}
+
 void ContactConstraints::warmStart(SolverBodies& bodies) const {
     for (const Point& p : points) {
         bodies[p.a].applyImpulse(p.normal * p.normalImpulse, p.armA);
@@ -289,17 +296,15 @@ void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias
     const btScalar baseNormal = upwards ? p.normalImpulse : 0;
     const btScalar baseTangent[2] = {upwards ? p.tangentImpulse[0] : 0, upwards ? p.tangentImpulse[1] : 0};
 
-    // Normal: the separation as the bodies have moved since prepare.
-    const btScalar s = p.separation + (a.pointMove(p.armA) - b.pointMove(p.armB)).dot(p.normal);
     btScalar bias = 0, massScale = 1;
-    if (s > 0) {
-        bias = s * inverseH;  // may close the gap within the sub-step, not cross it
+    if (p.gap > 0) {
+        bias = p.gap * inverseH;  // may close the gap within the sub-step, not cross it
     } else if (useBias) {
         // The spring for any overlap, and beyond kDeepOverlap a share of the
         // rest each sub-step as well.
         const Softness& soft = p.againstStatic ? staticSoftness : contactSoftness;
-        const btScalar deep = btMin(s + kDeepOverlap, btScalar(0));
-        bias = btMax(soft.biasRate * s + kDeepShare * inverseH * deep, -kMaxPushout);
+        const btScalar deep = btMin(p.gap + kDeepOverlap, btScalar(0));
+        bias = btMax(soft.biasRate * p.gap + kDeepShare * inverseH * deep, -kMaxPushout);
         massScale = soft.massScale;
     }
     btVector3 relative = a.velocityAt(p.armA) - b.velocityAt(p.armB);

@@ -47,6 +47,10 @@ public:
     // The pairs that meet faster than kBounceSpeed within the sub-step leave
     // with their restitution, one pair after another until none approaches.
     void bounce(SolverBodies& bodies);
+    // Each point's separation as the bodies have moved since prepare: at
+    // the start of the solve and of the relax (the bodies stand still
+    // through the passes).
+    void updateGaps(const SolverBodies& bodies);
     // Applies the warm-start impulses.
     void warmStart(SolverBodies& bodies) const;
     // One pass over every point: the normal (pushing out overlap when
@@ -70,6 +74,7 @@ private:
         btVector3 normal;            // unit, from b to a
         btVector3 tangent[2];        // unit, across the normal
         btScalar separation;         // m at prepare (negative: overlap)
+        btScalar gap;                // m: the separation now (updateGaps)
         btScalar normalMass;         // kg: 1 / what a unit impulse along the normal meets
         btScalar tangentMass[2];     // kg
         btScalar friction;           // coefficient

@@ -41,6 +41,7 @@ void Solver::prepare(DynamicsWorld& world, btScalar step) {
 void Solver::integrateForces() { bodies.integrateForces(h); }
 
 void Solver::solve() {
+    contacts.updateGaps(bodies);
     for (int pass = 0; pass < kSolvePasses; ++pass) {
         solveJoints(kJointPassesPerPass);
         contacts.solve(bodies, true);
@@ -64,6 +65,7 @@ void Solver::solveJoints(int mostPasses) {
 
 void Solver::relax() {
     bodies.readMotion();
+    contacts.updateGaps(bodies);
     joints.holdRates(bodies);
     for (int pass = 0; pass < kRelaxPasses; ++pass) {
         solveJoints(kJointPassesPerPass);
