@@ -4,7 +4,7 @@
 # Drawing benchmarks need a display: run under xvfb-run when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh bench
 BUILD=${BUILD_DIR:-build-release}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DMACHINE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
