@@ -57,28 +57,28 @@
 
 namespace {
 
-constexpr float kRadius = 0.45f;           // m
-constexpr float kMass = 2.0f;              // kg
-constexpr float kFriction = 0.5f;          // the layer's default material in the demonstration (TestWorld)
-constexpr float kRestitution = 0.5f;       //
-constexpr float kBounceSpeed = 1.0f;       // m/s: the layer's approach speed below which nothing bounces
-constexpr float kAngularDamping = 0.05f;   // 1/s
-constexpr float kMaxAngularSpeed = 100;    // rad/s
-constexpr float kSleepLinearSpeed = 0.1f;  // m/s, as engine/shared/SleepSettings.h
+constexpr float kRadius = 0.45f;             // m
+constexpr float kMass = 2.0f;                // kg
+constexpr float kFriction = 0.5f;            // the layer's default material in the demonstration (TestWorld)
+constexpr float kRestitution = 0.5f;         //
+constexpr float kBounceSpeed = 1.0f;         // m/s: the layer's approach speed below which nothing bounces
+constexpr float kAngularDamping = 0.05f;     // 1/s
+constexpr float kMaxAngularSpeed = 100;      // rad/s
+constexpr float kSleepLinearSpeed = 0.1f;    // m/s, as engine/shared/SleepSettings.h
 constexpr float kSleepAngularSpeed = 0.15f;  // rad/s
 constexpr float kSleepTime = 0.5f;           // s
 constexpr int kIterations = 20;              // solver iterations a sub-step
 constexpr int kSubSteps = 4;                 // a frame of kFrame
 
-constexpr float kInside = 8.0f;        // m: half the box's inside width
-constexpr float kWallHalf = 0.5f;      // m: half a wall's thickness
-constexpr float kWallHeight = 30.0f;   // m: above the top layer's bounce (16 layers of 4000 spheres)
-constexpr int kLatticeSide = 16;       // cells along X and Z, 1 m each
-constexpr float kJitter = 0.04f;       // m: the most a sphere starts off its cell centre
+constexpr float kInside = 8.0f;       // m: half the box's inside width
+constexpr float kWallHalf = 0.5f;     // m: half a wall's thickness
+constexpr float kWallHeight = 30.0f;  // m: above the top layer's bounce (16 layers of 4000 spheres)
+constexpr int kLatticeSide = 16;      // cells along X and Z, 1 m each
+constexpr float kJitter = 0.04f;      // m: the most a sphere starts off its cell centre
 
-constexpr int kFrames = 600;          // 10 s
-constexpr int kSettledFrames = 300;   // the last 5 s: minimum and median
-constexpr int kOverlapEvery = 10;     // frames between samples of the deepest overlap during the run
+constexpr int kFrames = 600;         // 10 s
+constexpr int kSettledFrames = 300;  // the last 5 s: minimum and median
+constexpr int kOverlapEvery = 10;    // frames between samples of the deepest overlap during the run
 
 // Start of sphere n: cell n of the lattice, moved off the centre by a fixed
 // pseudo-random amount (an integer hash, the same in every variant).
@@ -191,7 +191,7 @@ private:
     int first = 0;  // the first sphere's body index
 };
 
-// ODE: bodies in a hash space, contacts made afresh every sub-step and
+// ODE: bodies in a sweep-and-prune space, contacts made afresh every sub-step and
 // solved by dWorldQuickStep.
 class OdePile : public Pile {
 public:
@@ -210,7 +210,10 @@ public:
         dWorldSetAutoDisableAverageSamplesCount(world, 1);
         dWorldSetAutoDisableTime(world, kSleepTime);
         dWorldSetAutoDisableSteps(world, 0);
-        space = dHashSpaceCreate(nullptr);
+        // Sweep and prune, X first: of ODE's broad phases the fastest on this
+        // pile (2000 spheres: 16 % less than the quadtree), and the hash
+        // space missed pairs near the origin (spheres 33 to 46 cm into each other).
+        space = dSweepAndPruneSpaceCreate(nullptr, dSAP_AXES_XZY);
         contacts = dJointGroupCreate(0);
         dCreatePlane(space, 0, 1, 0, 0);
         for (const Wall& w : kWalls) {
@@ -251,8 +254,11 @@ private:
     static void Near(void* data, dGeomID g1, dGeomID g2) {
         auto* pile = static_cast<OdePile*>(data);
         const dBodyID b1 = dGeomGetBody(g1), b2 = dGeomGetBody(g2);
-        // Two walls, or nothing awake: nothing to solve (as Bullet skips pairs of sleeping bodies).
-        if ((!b1 || !dBodyIsEnabled(b1)) && (!b2 || !dBodyIsEnabled(b2))) return;
+        // Two walls: nothing to solve. Pairs of disabled (sleeping) bodies are
+        // tested too, as ODE does: skipped, they leave a body that the step
+        // wakes through a third one without its other contacts for that step,
+        // and piles sink into themselves (spheres 2 to 3 cm deep in each other).
+        if (!b1 && !b2) return;
         dContact c{};
         if (dCollide(g1, g2, 1, &c.geom, sizeof(dContact)) == 0) return;
         // Approx1: mu bounds friction by mu times the normal force (a friction coefficient).
@@ -299,7 +305,8 @@ float DeepestOverlap(std::vector<NxVec3> p) {
     for (size_t i = 0; i < p.size(); ++i) {
         deepest = std::max(deepest, kRadius - p[i].y);
         if (std::fabs(p[i].x) < kInside && std::fabs(p[i].z) < kInside)
-            deepest = std::max({deepest, kRadius - (kInside - std::fabs(p[i].x)), kRadius - (kInside - std::fabs(p[i].z))});
+            deepest =
+                std::max({deepest, kRadius - (kInside - std::fabs(p[i].x)), kRadius - (kInside - std::fabs(p[i].z))});
         for (size_t j = i + 1; j < p.size() && p[j].x - p[i].x < 2 * kRadius; ++j)
             deepest = std::max(deepest, 2 * kRadius - (p[j] - p[i]).magnitude());
     }
@@ -341,7 +348,7 @@ void Report(benchmark::State& state, const std::string& name, const Pile& pile, 
             bool sleep) {
     const std::vector<double> settled(o.frameSeconds.end() - kSettledFrames, o.frameSeconds.end());
     double energy = 0, height = 0;
-    int outside = 0, awake = 0;
+    int outside = 0, awake = 0, moving = 0;
     const float inertia = 0.4f * kMass * kRadius * kRadius;  // kg m^2, a solid sphere
     for (int n = 0; n < spheres; ++n) {
         const SphereState s = pile.Sphere(n);
@@ -349,6 +356,7 @@ void Report(benchmark::State& state, const std::string& name, const Pile& pile, 
         height += s.position.y / float(spheres);
         outside += std::fabs(s.position.x) > kInside || std::fabs(s.position.z) > kInside;
         awake += !s.asleep;
+        moving += s.velocity.magnitude() > kSleepLinearSpeed || s.angularVelocity.magnitude() > kSleepAngularSpeed;
     }
     const float deepest = DeepestOverlap(Positions(pile, spheres));
     state.counters[name + "_min_ms"] = 1e3 * *std::min_element(settled.begin(), settled.end());
@@ -362,10 +370,11 @@ void Report(benchmark::State& state, const std::string& name, const Pile& pile, 
     // Also in words, on the error stream (the counters' table is wide).
     std::fprintf(stderr,
                  "%6s N=%d: frame %.2f / %.2f ms (min / median, last 5 s), mean %.2f; at 10 s %.3g J, "
-                 "centre of mass %.3f m, deepest overlap %.1f mm (during the run %.1f mm), %d outside the box",
-                 name.c_str(), spheres, state.counters[name + "_min_ms"].value,
-                 state.counters[name + "_med_ms"].value, state.counters[name + "_mean_ms"].value, energy, height,
-                 1e3 * deepest, 1e3 * std::max(deepest, o.deepestDuring), outside);
+                 "centre of mass %.3f m, deepest overlap %.1f mm (during the run %.1f mm), %d outside the box, %d "
+                 "faster than a sleep threshold",
+                 name.c_str(), spheres, state.counters[name + "_min_ms"].value, state.counters[name + "_med_ms"].value,
+                 state.counters[name + "_mean_ms"].value, energy, height, 1e3 * deepest,
+                 1e3 * std::max(deepest, o.deepestDuring), outside, moving);
     if (sleep) {
         if (o.asleepAt < 0)
             std::fprintf(stderr, ", never all asleep (%d awake at 10 s)", awake);
