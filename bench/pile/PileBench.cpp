@@ -363,7 +363,7 @@ void Report(benchmark::State& state, const std::string& name, const Pile& pile, 
     state.counters[name + "_med_ms"] = 1e3 * Median(settled);
     state.counters[name + "_mean_ms"] =
         1e3 * std::accumulate(o.frameSeconds.begin(), o.frameSeconds.end(), 0.0) / double(o.frameSeconds.size());
-    state.counters[name + "_J"] = energy;
+    state.counters[name + "_J"] = std::round(1e3 * energy) / 1e3;  // to the mJ: the table shows no exponents
     state.counters[name + "_com_m"] = height;
     state.counters[name + "_overlap_mm"] = 1e3 * deepest;
     if (sleep) state.counters[name + "_asleep_s"] = o.asleepAt;
@@ -388,6 +388,9 @@ void Report(benchmark::State& state, const std::string& name, const Pile& pile, 
 // ODE with two rows a contact.
 void SideBySide(benchmark::State& state, bool sleep, bool odeTwoRows) {
     const int spheres = int(state.range(0));
+    // ODE's quick-step shuffles its rows with a process-wide generator:
+    // seeded afresh, each case runs alike whatever ran before it.
+    dRandSetSeed(1);
     std::vector<std::string> names = {"layer", "bullet", "ode3"};
     std::vector<std::unique_ptr<Pile>> piles;
     piles.push_back(std::make_unique<LayerPile>(spheres, sleep));
