@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release mode and runs them all (or those whose
-# program name matches the first argument, e.g. scripts/bench.sh machine).
+# Installs what the benchmarks need (setup.sh bench: ODE for the pile),
+# builds them in release mode and runs them all (or those whose program
+# name matches the first argument, e.g. scripts/bench.sh machine).
 # Drawing benchmarks need a display: run under xvfb-run when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
