@@ -28,11 +28,14 @@ constexpr int kBounceSweeps = 16;
 // for the four points of a box landing flat to share its weight.
 constexpr int kStopPasses = 16;
 // Passes over one pair's points with its lower body held (shock
-// propagation), until no normal impulse changes by more than
-// kUpwardTolerance of the pair's largest: one for a ball, up to about thirty
-// for the four points of a box under a heavy load.
+// propagation), until no point's impulses change its speed by more than
+// kUpwardSpeedTolerance (m/s): one for a ball, up to about thirty for the
+// four points of a box under a heavy load. A point left that far from rest
+// creeps 0.1 mm in 10 s. Measured against a share of the pair's largest
+// impulse instead, a light box resting on a heavier one never met it (its
+// changes stayed at float rounding) and took all 32 passes every sub-step.
 constexpr int kMostUpwardPasses = 32;
-constexpr btScalar kUpwardTolerance = 1e-5f;
+constexpr btScalar kUpwardSpeedTolerance = 1e-5f;
 
 btScalar InverseMassAlong(const SolverBody& body, const btVector3& arm, const btVector3& direction) {
     const btVector3 turn = arm.cross(direction);
@@ -148,11 +151,13 @@ void ContactConstraints::rankUpwards(const SolverBodies& bodies) {
             if (lower < 0) continue;
             const SolverBody a = lower == 0 ? Held(bodies[p.a]) : bodies[p.a];
             const SolverBody b = lower == 1 ? Held(bodies[p.b]) : bodies[p.b];
-            p.upwardNormalMass =
-                Inverted(InverseMassAlong(a, p.armA, p.normal) + InverseMassAlong(b, p.armB, p.normal));
-            for (int k = 0; k < 2; ++k)
-                p.upwardTangentMass[k] =
-                    Inverted(InverseMassAlong(a, p.armA, p.tangent[k]) + InverseMassAlong(b, p.armB, p.tangent[k]));
+            p.upwardNormalInverseMass = InverseMassAlong(a, p.armA, p.normal) + InverseMassAlong(b, p.armB, p.normal);
+            p.upwardNormalMass = Inverted(p.upwardNormalInverseMass);
+            for (int k = 0; k < 2; ++k) {
+                p.upwardTangentInverseMass[k] =
+                    InverseMassAlong(a, p.armA, p.tangent[k]) + InverseMassAlong(b, p.armB, p.tangent[k]);
+                p.upwardTangentMass[k] = Inverted(p.upwardTangentInverseMass[k]);
+            }
         }
         if (lower >= 0) upwardPairs.push_back(pair);
     }
@@ -247,18 +252,18 @@ void ContactConstraints::solveUpwards(SolverBodies& bodies, bool useBias) {
     for (Point& p : points) p.upwardNormalImpulse = p.upwardTangentImpulse[0] = p.upwardTangentImpulse[1] = 0;
     for (const Pair& pair : upwardPairs) {
         for (int pass = 0; pass < kMostUpwardPasses; ++pass) {
-            btScalar change = 0, largest = 0;
+            btScalar change = 0;  // m/s: the largest speed a point's impulse changed by
             for (int i = pair.first; i < pair.first + pair.count; ++i) {
                 Point& p = points[size_t(i)];
                 const btScalar before[3] = {p.upwardNormalImpulse, p.upwardTangentImpulse[0],
                                             p.upwardTangentImpulse[1]};
                 solvePoint(bodies, p, useBias, true);
-                change = btMax(change, btFabs(p.upwardNormalImpulse - before[0]));
-                change = btMax(change, btFabs(p.upwardTangentImpulse[0] - before[1]));
-                change = btMax(change, btFabs(p.upwardTangentImpulse[1] - before[2]));
-                largest = btMax(largest, btFabs(p.normalImpulse + p.upwardNormalImpulse));
+                change = btMax(change, btFabs(p.upwardNormalImpulse - before[0]) * p.upwardNormalInverseMass);
+                for (int k = 0; k < 2; ++k)
+                    change = btMax(change,
+                                   btFabs(p.upwardTangentImpulse[k] - before[k + 1]) * p.upwardTangentInverseMass[k]);
             }
-            if (change <= kUpwardTolerance * largest) break;
+            if (change <= kUpwardSpeedTolerance) break;
         }
         for (int i = pair.first; i < pair.first + pair.count; ++i) {
             Point& p = points[size_t(i)];

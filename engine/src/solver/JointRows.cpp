@@ -75,7 +75,8 @@ void JointRows::holdRates(const SolverBodies& bodies) {
     for (Row& r : rows) r.target = r.rate(bodies);
 }
 
-void JointRows::solve(SolverBodies& bodies) {
+bool JointRows::solve(SolverBodies& bodies, btScalar tolerance) {
+    btScalar change = 0, largest = 0;
     for (Row& r : rows) {
         SolverBody& a = bodies[r.a];
         SolverBody& b = bodies[r.b];
@@ -83,9 +84,12 @@ void JointRows::solve(SolverBodies& bodies) {
         const btScalar total = btClamped(r.impulse + (r.target - rate) * r.inverseK, r.lower, r.upper);
         const btScalar delta = total - r.impulse;
         r.impulse = total;
+        change = btMax(change, btFabs(delta));
+        largest = btMax(largest, btFabs(total));
         a.linear += r.linearA * (a.inverseMass * delta);
         a.angular += r.turnA * delta;
         b.linear += r.linearB * (b.inverseMass * delta);
         b.angular += r.turnB * delta;
     }
+    return change <= tolerance * largest;
 }

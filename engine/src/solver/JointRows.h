@@ -16,8 +16,10 @@ public:
     // position error they take back in one sub-step.
     void prepare(btAlignedObjectArray<btTypedConstraint*>& constraints, const SolverBodies& bodies, btScalar h,
                  btScalar erp);
-    // One pass over every row.
-    void solve(SolverBodies& bodies);
+    // One pass over every row. Returns whether the pass left every row's
+    // impulse as it found it, within `tolerance` of the largest (a pass
+    // more would change nothing that matters).
+    bool solve(SolverBodies& bodies, btScalar tolerance);
     // Per solver body, whether a row acts on it (entry 0, the static
     // world, never counts). Valid after prepare.
     const std::vector<char>& jointedBodies() const { return jointed; }

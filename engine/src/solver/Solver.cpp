@@ -17,10 +17,13 @@ namespace {
 // the end they sank 17 cm into each other. Contacts with a body that cannot
 // move stay out of the tail: a paddle grazing the ground, its contact
 // solved as often as its joint, came to a stop.
+// The joints' passes of each group stop early once a pass changes no row's
+// impulse by more than kJointTolerance of the largest.
 constexpr int kSolvePasses = 4;
 constexpr int kRelaxPasses = 2;
 constexpr int kJointPassesPerPass = 4;
 constexpr int kJointTailPasses = 8;
+constexpr btScalar kJointTolerance = 1e-3f;
 // Share of a joint's position error its rows take back in one sub-step.
 constexpr btScalar kJointErp = 0.2f;
 
@@ -39,7 +42,7 @@ void Solver::integrateForces() { bodies.integrateForces(h); }
 
 void Solver::solve() {
     for (int pass = 0; pass < kSolvePasses; ++pass) {
-        for (int j = 0; j < kJointPassesPerPass; ++j) joints.solve(bodies);
+        solveJoints(kJointPassesPerPass);
         contacts.solve(bodies, true);
     }
     tail(true);
@@ -48,17 +51,22 @@ void Solver::solve() {
 void Solver::tail(bool useBias) {
     for (int j = 0; j < kJointTailPasses; ++j) {
         contacts.solveBesideJoints(bodies, useBias);
-        joints.solve(bodies);
+        if (joints.solve(bodies, kJointTolerance)) break;
     }
     contacts.solveUpwards(bodies, useBias);
-    for (int j = 0; j < kJointTailPasses; ++j) joints.solve(bodies);
+    solveJoints(kJointTailPasses);
+}
+
+void Solver::solveJoints(int mostPasses) {
+    for (int j = 0; j < mostPasses; ++j)
+        if (joints.solve(bodies, kJointTolerance)) break;
 }
 
 void Solver::relax() {
     bodies.readMotion();
     joints.holdRates(bodies);
     for (int pass = 0; pass < kRelaxPasses; ++pass) {
-        for (int j = 0; j < kJointPassesPerPass; ++j) joints.solve(bodies);
+        solveJoints(kJointPassesPerPass);
         contacts.solve(bodies, false);
     }
     tail(false);

@@ -40,6 +40,8 @@ private:
     // After the passes over everything: the joints with the contacts beside
     // them, the pass from the ground up, the joints alone.
     void tail(bool useBias);
+    // Passes over the joints' rows until they settle, at most mostPasses.
+    void solveJoints(int mostPasses);
 
     SolverBodies bodies;
     ContactConstraints contacts;
