@@ -35,8 +35,9 @@
 // last 5 s (the pile formed; the minimum is the frame least disturbed by
 // whatever else the machine ran), the mean over all 600 frames (the whole
 // drop). Outcomes, read after the last frame: kinetic energy, the spheres'
-// mean height, the deepest overlap (sphere into sphere, floor or wall), and
-// the spheres out of the box.
+// mean height, the deepest overlap (sphere into sphere, floor or wall; also
+// sampled during the run), the spheres out of the box and those still
+// faster than a sleep threshold; with sleep on, when the whole pile is asleep.
 #include <benchmark/benchmark.h>
 
 #include <ode/ode.h>
