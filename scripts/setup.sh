@@ -4,7 +4,9 @@
 # runtime, for scripts/fuzz.sh), `setup.sh package` lintian, with which
 # scripts/package-check.sh also checks the Debian packages, `setup.sh web`
 # those of the browser build and its test (Emscripten, Python, dpkg-dev for
-# Bullet's source package, Chromium; scripts/web.sh). Idempotent: when
+# Bullet's source package, Chromium; scripts/web.sh), `setup.sh bench` ODE,
+# the second engine the pile benchmark compares with (scripts/bench.sh).
+# Idempotent: when
 # everything is present it prints nothing and returns at once; it runs
 # `apt-get update` only when something is missing.
 set -euo pipefail
@@ -25,6 +27,7 @@ case "${1:-}" in
   fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
   package) PACKAGES+=(lintian) ;;
   web) PACKAGES+=(emscripten python3 dpkg-dev chromium) ;;
+  bench) PACKAGES+=(libode-dev) ;;
 esac
 
 missing=()

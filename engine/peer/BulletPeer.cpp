@@ -122,7 +122,8 @@ int PeerAddBody(PeerWorld* peer, const PeerBodyDesc& desc) {
     info.m_restitution = kRestitution;
     info.m_angularDamping = 1 - std::exp(-desc.angularDamping);  // per second, as Bullet applies it
     b.body = std::make_unique<btRigidBody>(info);
-    b.body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
+    b.body->setSleepingThresholds(desc.sleepLinearSpeed >= 0 ? desc.sleepLinearSpeed : kSleepLinearSpeed,
+                                  desc.sleepAngularSpeed >= 0 ? desc.sleepAngularSpeed : kSleepAngularSpeed);
     b.maxAngularSpeed = desc.maxAngularSpeed;
     if (dynamic) {
         // Continuous collision for motion beyond half the thinnest extent per sub-step, as the layer does.
@@ -202,6 +203,14 @@ void PeerGetPosition(const PeerWorld* peer, int body, float position[3]) {
     position[0] = p.x();
     position[1] = p.y();
     position[2] = p.z();
+}
+
+void PeerGetVelocity(const PeerWorld* peer, int body, float velocity[3], float angularVelocity[3]) {
+    const btRigidBody& b = *peer->bodies[body].body;
+    for (int i = 0; i < 3; ++i) {
+        velocity[i] = b.getLinearVelocity()[i];
+        angularVelocity[i] = b.getAngularVelocity()[i];
+    }
 }
 
 bool PeerIsSleeping(const PeerWorld* peer, int body) {

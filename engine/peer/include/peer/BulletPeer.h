@@ -21,6 +21,8 @@ struct PeerBodyDesc {
     bool gravity = true;                        // false: the body ignores gravity
     float angularDamping = 0.05f;               // 1/s (dw/dt = -c w)
     float maxAngularSpeed = 0;                  // rad/s; 0: no cap
+    float sleepLinearSpeed = -1;                // m/s; -1: the layer's default threshold; 0: never sleeps
+    float sleepAngularSpeed = -1;               // rad/s; -1: the layer's default threshold; 0: never sleeps
     bool asleep = false;                        // starts asleep
 };
 
@@ -49,4 +51,6 @@ void PeerSimulate(PeerWorld* world, float elapsed);
 
 int PeerBodyCount(const PeerWorld* world);
 void PeerGetPosition(const PeerWorld* world, int body, float position[3]);
+// Velocity (m/s) and angular velocity (rad/s).
+void PeerGetVelocity(const PeerWorld* world, int body, float velocity[3], float angularVelocity[3]);
 bool PeerIsSleeping(const PeerWorld* world, int body);
