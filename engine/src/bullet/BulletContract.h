@@ -9,12 +9,14 @@
 // are listed here with what each one assumes of 3.24, and their headers
 // point back:
 // - bullet/DynamicsWorld (btDiscreteDynamicsWorld): the protected stages of
-//   stepSimulation (saveKinematicState, predictUnconstraintMotion,
-//   createPredictiveContactsInternal, performDiscreteCollisionDetection,
-//   calculateSimulationIslands, integrateTransforms, updateActivationState)
-//   can be called one by one; m_nonStaticRigidBodies, m_predictiveManifolds
-//   and m_constraints list what they say; the island manager with
-//   setSplitIslands(false) still decides sleep in buildIslands.
+//   stepSimulation (saveKinematicState, createPredictiveContactsInternal,
+//   performDiscreteCollisionDetection, calculateSimulationIslands,
+//   integrateTransforms, updateActivationState) can be called one by one;
+//   m_nonStaticRigidBodies, m_predictiveManifolds and m_constraints list
+//   what they say; the island manager with setSplitIslands(false) still
+//   decides sleep in buildIslands; a sleeping body's velocities are zero
+//   (updateActivationState), so the predicted motion of our own and the box
+//   update (setForceUpdateAllAabbs(false)) can leave it out.
 // - bullet/BroadPhase (btDbvtBroadphase): setAabb is virtual, and
 //   btDbvtProxy::m_aabbMin/Max hold the box the tree was last handed.
 // - bullet/ManifoldAlgorithm and the pair tests (BoxBoxAlgorithm,
