@@ -165,4 +165,21 @@ TEST(Actors, PoseSettersKeepTheOtherHalf) {
     EXPECT_NEAR(a->getCMassGlobalPosition().z, 6, 1e-5f);
 }
 
+// Sleeping bodies keep the boxes the broad phase last had, so every pose the
+// program sets must give the body its new box at once: a sleeping cube moved
+// under a ball's path holds the ball on top (1 m up) rather than letting it
+// fall to the ground.
+TEST(Actors, ASleepingBodyMovedByTheProgramIsMetWhereItNowIs) {
+    TestWorld w;
+    NxActor* cube = w.box(NxVec3(3, 0.5f, 0), NxVec3(0.5f, 0.5f, 0.5f), 100);
+    w.run(2);
+    ASSERT_TRUE(cube->isSleeping());
+    cube->setGlobalPosition(NxVec3(0, 0.5f, 0));
+    w.step(1);
+    ASSERT_TRUE(cube->isSleeping());
+    NxActor* ball = w.sphere(NxVec3(0, 2, 0), 0.2f, 1000);
+    w.run(2);
+    EXPECT_NEAR(ball->getGlobalPosition().y, 1.2f, 0.01f);
+}
+
 }  // namespace
