@@ -6,9 +6,8 @@
 # those of the browser build and its test (Emscripten, Python, dpkg-dev for
 # Bullet's source package, Chromium; scripts/web.sh), `setup.sh bench` ODE,
 # the second engine the pile benchmark compares with (scripts/bench.sh).
-# Idempotent: when
-# everything is present it prints nothing and returns at once; it runs
-# `apt-get update` only when something is missing.
+# Idempotent: when everything is present it prints nothing and returns at
+# once; it runs `apt-get update` only when something is missing.
 set -euo pipefail
 
 PACKAGES=(
