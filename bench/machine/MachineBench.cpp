@@ -21,9 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
+#include "ThreadClock.h"
 #include "engine/NxPhysics.h"
 #include "peer/BulletPeer.h"
 #include "physics/ActorFactories.h"
@@ -135,14 +135,6 @@ void ThrowSpheresInPeer(PeerWorld* peer, int count) {
 // The smallest of the repetitions' figures (counters included): the one
 // least disturbed by whatever else the machine ran.
 double Minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-
-// CPU time of this thread (s): frames of the two worlds are timed one
-// after the other, so both see the same machine load.
-double ThreadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
 
 // Each iteration steps one frame of the layer's world and one of the peer,
 // built from the layer's start-up scene (spheres included), so both start

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ThreadClock.h"
 #include "model/LineReader.h"
 #include "model/Materials.h"
 #include "model/ObjLoader.h"
@@ -21,12 +21,6 @@
 namespace {
 
 constexpr int kRepetitions = 9;
-
-double ThreadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
 
 // A scratch folder of generated files, removed at exit.
 class Files {

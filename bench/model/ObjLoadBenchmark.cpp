@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ThreadClock.h"
 #include "model/ObjLoader.h"
 #include "support/QuietConsole.h"
 
@@ -60,14 +60,12 @@ struct LoadTime {
 };
 template <class Load>
 LoadTime TimeLoad(Load load) {
-    timespec c0, c1;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+    const double c0 = ThreadSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     load();
     const auto t1 = std::chrono::steady_clock::now();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-    const double cpu = 1e3 * double(c1.tv_sec - c0.tv_sec) + 1e-6 * double(c1.tv_nsec - c0.tv_nsec);
-    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), cpu};
+    const double c1 = ThreadSeconds();
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), 1e3 * (c1 - c0)};
 }
 
 // Loads the model with LoadOBJ; false when it fails. Freeing is not timed.

@@ -45,13 +45,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ThreadClock.h"
 #include "engine/NxPhysics.h"
 #include "peer/BulletPeer.h"
 #include "support/TestWorld.h"
@@ -326,13 +326,6 @@ struct Outcome {
     double asleepAt = -1;              // s: the first frame end with every sphere asleep; -1: never
     float deepestDuring = 0;           // m: deepest overlap at the samples during the run
 };
-
-// CPU time of this thread (s).
-double ThreadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
 
 double Median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
