@@ -43,8 +43,14 @@ pid_t SpawnFfmpeg(const std::vector<std::string>& args, int input, int output, s
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
+    const InterruptsHeld held;  // an interrupt after ffmpeg starts finds it registered
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &held.Before());  // ffmpeg takes the signals as we did
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         error = std::string("cannot start ffmpeg (the Debian package ffmpeg): ") + std::strerror(spawned);

@@ -21,21 +21,6 @@ struct TemporarySlot {
 TemporarySlot gTemporaries[kMaxTemporaries];
 volatile pid_t gChildren[kMaxChildren];  // 0: free
 
-// Blocks the handled signals while a table is written.
-class SignalsBlocked {
-public:
-    SignalsBlocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : kSignals) sigaddset(&set, s);
-        sigprocmask(SIG_BLOCK, &set, &saved_);
-    }
-    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-
-private:
-    sigset_t saved_;
-};
-
 bool AnyChildLeft() {
     bool any = false;
     for (volatile pid_t& child : gChildren) {
@@ -81,9 +66,18 @@ void InstallInterruptHandlers() {
     }
 }
 
+InterruptsHeld::InterruptsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kSignals) sigaddset(&set, s);
+    sigprocmask(SIG_BLOCK, &set, &before_);
+}
+
+InterruptsHeld::~InterruptsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
 bool RegisterTemporary(const std::string& path) {
     if (path.size() >= PATH_MAX) return false;
-    SignalsBlocked blocked;
+    InterruptsHeld held;
     for (TemporarySlot& slot : gTemporaries) {
         if (slot.used) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
@@ -94,13 +88,13 @@ bool RegisterTemporary(const std::string& path) {
 }
 
 void UnregisterTemporary(const std::string& path) {
-    SignalsBlocked blocked;
+    InterruptsHeld held;
     for (TemporarySlot& slot : gTemporaries)
         if (slot.used && path == slot.path) slot.used = 0;
 }
 
 bool RegisterChild(pid_t pid) {
-    SignalsBlocked blocked;
+    InterruptsHeld held;
     for (volatile pid_t& child : gChildren) {
         if (child != 0) continue;
         child = pid;
@@ -110,13 +104,13 @@ bool RegisterChild(pid_t pid) {
 }
 
 void UnregisterChild(pid_t pid) {
-    SignalsBlocked blocked;
+    InterruptsHeld held;
     for (volatile pid_t& child : gChildren)
         if (child == pid) child = 0;
 }
 
 void ForgetInheritedRegistrations() {
-    SignalsBlocked blocked;
+    InterruptsHeld held;
     for (TemporarySlot& slot : gTemporaries) slot.used = 0;
     for (volatile pid_t& child : gChildren) child = 0;
 }

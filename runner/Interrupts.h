@@ -8,12 +8,29 @@
 // the signals for the moment it writes.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
 
 // Installs the handlers; called once at start.
 void InstallInterruptHandlers();
+
+// Holds the handled signals back for its lifetime, so that a file or a
+// process made and then registered is never made but not yet registered when
+// the handler runs; a signal that came meanwhile is handled when it ends.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+    // The mask from before, for a process started meanwhile to take.
+    const sigset_t& Before() const { return before_; }
+
+private:
+    sigset_t before_;
+};
 
 // A temporary file to remove should the runner be interrupted; false when
 // the table (kMaxTemporaries) is full or the path too long.

@@ -53,6 +53,7 @@ bool SystemName(const std::string& path) {
 int TemporaryFile::Create(const std::string& stem) {
     Remove();
     std::string name = stem + ".partial-XXXXXX";
+    const InterruptsHeld held;  // an interrupt after the file is made finds it registered
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     const mode_t mask = ::umask(0);

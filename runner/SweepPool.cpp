@@ -24,8 +24,10 @@ constexpr long kJobsPerCore = 4;
 
 // One run in a child process: its line on `fd`, then the child ends. It ends
 // with its parent too (SIGTERM), should the parent die without ending it.
-[[noreturn]] void RunChild(const Scenario& base, const SweepSpec& spec, double value, pid_t parent, int fd) {
+[[noreturn]] void RunChild(const Scenario& base, const SweepSpec& spec, double value, pid_t parent, int fd,
+                           const sigset_t& signalMask) {
     ForgetInheritedRegistrations();
+    ::sigprocmask(SIG_SETMASK, &signalMask, nullptr);  // the parent held the signals over the fork
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) _exit(4);
     Scenario scenario;
     if (SweepScenario(base, spec, value, scenario)) _exit(2);  // checked before the sweep started
@@ -73,7 +75,8 @@ std::optional<std::vector<json>> RunSweep(const Scenario& base, const SweepSpec&
                 failed = true;
                 break;
             }
-            std::fflush(nullptr);  // nothing buffered is written twice
+            std::fflush(nullptr);       // nothing buffered is written twice
+            const InterruptsHeld held;  // an interrupt after the fork finds the run registered
             const pid_t pid = ::fork();
             if (pid < 0) {
                 std::perror("sweep: fork");
@@ -85,7 +88,7 @@ std::optional<std::vector<json>> RunSweep(const Scenario& base, const SweepSpec&
             if (pid == 0) {
                 ::close(fds[0]);
                 for (const Child& c : running) ::close(c.fd);
-                RunChild(base, spec, values[started], self, fds[1]);
+                RunChild(base, spec, values[started], self, fds[1], held.Before());
             }
             ::close(fds[1]);
             RegisterChild(pid);
