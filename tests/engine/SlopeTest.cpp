@@ -108,10 +108,11 @@ TEST_P(CubeOnASlope, SlidesTheAnalyticDistanceBelowTheFrictionAngleAndHoldsAbove
     const SlopeCase c = GetParam();
     SCOPED_TRACE(testing::Message() << Name(c.surface) << ", mu = " << c.frictionRatio << " tan theta");
     // Known fault: on the mesh, at 1 % above the friction angle, the four
-    // loaded corners' friction is not solved to rest within the passes from
-    // the ground up (solver/ContactConstraints.cpp, kMostUpwardPasses), and
-    // the cube creeps about 0.13 mm/s. More passes hold it but let a stack
-    // of 30 boxes graded 1 to 100 slide off itself.
+    // loaded corners' friction is not solved to rest by the passes from the
+    // ground up (solver/ContactConstraints.cpp), and the cube creeps about
+    // 0.28 mm/s. Gauss-Seidel shares the friction out point by point, each
+    // within its own cone, and converges slowly where the uphill corners
+    // carry little load.
     if (c.surface == Surface::Mesh && c.frictionRatio > 1 && c.frictionRatio < 1.02f)
         GTEST_SKIP() << "the four-corner friction on a mesh is not solved to rest at 1.01 tan theta";
     Slope slope(c.surface, false, c.frictionRatio);

@@ -28,14 +28,16 @@ constexpr int kBounceSweeps = 16;
 // for the four points of a box landing flat to share its weight.
 constexpr int kStopPasses = 16;
 // Passes over one pair's points with its lower body held (shock
-// propagation), until no point's impulses change its speed by more than
-// kUpwardSpeedTolerance (m/s): one for a ball, up to about thirty for the
-// four points of a box under a heavy load. The four points converge by
-// about 0.87 a pass at worst, so a pair stopped there is left within about
-// 7e-5 m/s of its solution: under the 1e-4 m/s at which a held body would
-// creep 1 mm in 10 s. Measured against a share of the pair's largest
-// impulse instead, a light box resting on a heavier one never met it (its
-// changes stayed at float rounding) and took all 32 passes every sub-step.
+// propagation), until no point's velocity relative to the other body
+// changes by more than kUpwardSpeedTolerance (m/s) in a pass: one for a
+// ball, a few for a box. The test is on the velocities, not the impulses:
+// four corners in one plane can carry a load in more ways than one (more at
+// two opposite corners and less at the other two moves nothing), and where
+// their push-out targets differ by rounding the impulses drift that way pass
+// after pass while the motion stays put. Measured on the impulses, the
+// standing dominoes never converged: 1923 of the 13790 pair solves of the
+// machine's first 90 frames took all 32 passes (8 now, and 26 181 passes in
+// all instead of 87 673).
 constexpr int kMostUpwardPasses = 32;
 constexpr btScalar kUpwardSpeedTolerance = 1e-5f;
 
@@ -153,13 +155,11 @@ void ContactConstraints::rankUpwards(const SolverBodies& bodies) {
             if (lower < 0) continue;
             const SolverBody a = lower == 0 ? Held(bodies[p.a]) : bodies[p.a];
             const SolverBody b = lower == 1 ? Held(bodies[p.b]) : bodies[p.b];
-            p.upwardNormalInverseMass = InverseMassAlong(a, p.armA, p.normal) + InverseMassAlong(b, p.armB, p.normal);
-            p.upwardNormalMass = Inverted(p.upwardNormalInverseMass);
-            for (int k = 0; k < 2; ++k) {
-                p.upwardTangentInverseMass[k] =
-                    InverseMassAlong(a, p.armA, p.tangent[k]) + InverseMassAlong(b, p.armB, p.tangent[k]);
-                p.upwardTangentMass[k] = Inverted(p.upwardTangentInverseMass[k]);
-            }
+            p.upwardNormalMass =
+                Inverted(InverseMassAlong(a, p.armA, p.normal) + InverseMassAlong(b, p.armB, p.normal));
+            for (int k = 0; k < 2; ++k)
+                p.upwardTangentMass[k] =
+                    Inverted(InverseMassAlong(a, p.armA, p.tangent[k]) + InverseMassAlong(b, p.armB, p.tangent[k]));
         }
         if (lower >= 0) upwardPairs.push_back(pair);
     }
@@ -258,19 +258,20 @@ void ContactConstraints::solveBesideJoints(SolverBodies& bodies, bool useBias) {
 void ContactConstraints::solveUpwards(SolverBodies& bodies, bool useBias) {
     for (Point& p : points) p.upwardNormalImpulse = p.upwardTangentImpulse[0] = p.upwardTangentImpulse[1] = 0;
     for (const Pair& pair : upwardPairs) {
+        const SolverBody& a = bodies[points[size_t(pair.first)].a];
+        const SolverBody& b = bodies[points[size_t(pair.first)].b];
         for (int pass = 0; pass < kMostUpwardPasses; ++pass) {
-            btScalar change = 0;  // m/s: the largest speed a point's impulse changed by
+            const SolverBody startA = a, startB = b;
+            for (int i = pair.first; i < pair.first + pair.count; ++i)
+                solvePoint(bodies, points[size_t(i)], useBias, true);
+            btScalar change2 = 0;  // (m/s)^2: the largest change of a point's relative velocity
             for (int i = pair.first; i < pair.first + pair.count; ++i) {
-                Point& p = points[size_t(i)];
-                const btScalar before[3] = {p.upwardNormalImpulse, p.upwardTangentImpulse[0],
-                                            p.upwardTangentImpulse[1]};
-                solvePoint(bodies, p, useBias, true);
-                change = btMax(change, btFabs(p.upwardNormalImpulse - before[0]) * p.upwardNormalInverseMass);
-                for (int k = 0; k < 2; ++k)
-                    change = btMax(change,
-                                   btFabs(p.upwardTangentImpulse[k] - before[k + 1]) * p.upwardTangentInverseMass[k]);
+                const Point& p = points[size_t(i)];
+                const btVector3 now = a.velocityAt(p.armA) - b.velocityAt(p.armB);
+                const btVector3 start = startA.velocityAt(p.armA) - startB.velocityAt(p.armB);
+                change2 = btMax(change2, (now - start).length2());
             }
-            if (change <= kUpwardSpeedTolerance) break;
+            if (change2 <= kUpwardSpeedTolerance * kUpwardSpeedTolerance) break;
         }
         for (int i = pair.first; i < pair.first + pair.count; ++i) {
             Point& p = points[size_t(i)];

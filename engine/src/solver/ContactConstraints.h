@@ -86,7 +86,6 @@ private:
         // neither), the masses with that side held, and the pass's impulses.
         int lower;
         btScalar upwardNormalMass, upwardTangentMass[2];
-        btScalar upwardNormalInverseMass, upwardTangentInverseMass[2];  // 1/kg
         btScalar upwardNormalImpulse, upwardTangentImpulse[2];
         // N s: the part of normalImpulse that the passes from the ground up
         // gave (their impulses join the point's own after each such pass,
