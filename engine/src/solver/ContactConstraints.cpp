@@ -261,14 +261,15 @@ void ContactConstraints::solveUpwards(SolverBodies& bodies, bool useBias) {
         const SolverBody& a = bodies[points[size_t(pair.first)].a];
         const SolverBody& b = bodies[points[size_t(pair.first)].b];
         for (int pass = 0; pass < kMostUpwardPasses; ++pass) {
-            const SolverBody startA = a, startB = b;
+            // The two bodies' velocities before the pass (m/s, rad/s).
+            const btVector3 linearA = a.linear, angularA = a.angular, linearB = b.linear, angularB = b.angular;
             for (int i = pair.first; i < pair.first + pair.count; ++i)
                 solvePoint(bodies, points[size_t(i)], useBias, true);
             btScalar change2 = 0;  // (m/s)^2: the largest change of a point's relative velocity
             for (int i = pair.first; i < pair.first + pair.count; ++i) {
                 const Point& p = points[size_t(i)];
                 const btVector3 now = a.velocityAt(p.armA) - b.velocityAt(p.armB);
-                const btVector3 start = startA.velocityAt(p.armA) - startB.velocityAt(p.armB);
+                const btVector3 start = (linearA + angularA.cross(p.armA)) - (linearB + angularB.cross(p.armB));
                 change2 = btMax(change2, (now - start).length2());
             }
             if (change2 <= kUpwardSpeedTolerance * kUpwardSpeedTolerance) break;
