@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "support/TestWorld.h"
 
@@ -47,6 +48,33 @@ TEST(BroadPhase, FastBodyFindsEveryBodyOnItsWay) {
     // Each target, 1/500 of the ball's mass, is knocked off at about twice
     // the ball's speed; untouched it would not move at all.
     for (int i = 0; i < 5; ++i) EXPECT_GT(targets[i]->getLinearVelocity().magnitude(), 5.0f) << i;
+}
+
+TEST(BroadPhase, AScenePastThousandsOfBodiesKeepsEveryContact) {
+    // The broad phase first holds 4096 bodies and is made again, twice as
+    // large, by the body that would be one too many: every pair, with its
+    // contacts, must be found again there. Blocks 0.4 m wide stand on the
+    // ground 1 m apart; 4000 are made and settle, then 1000 more, and a
+    // block is dropped onto the first.
+    TestWorld w;
+    std::vector<NxActor*> blocks;
+    auto addBlocks = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const int n = int(blocks.size());
+            blocks.push_back(w.box(NxVec3(float(n % 80), 0.2f, float(n / 80)), NxVec3(0.2f, 0.2f, 0.2f), 100));
+        }
+    };
+    addBlocks(4000);
+    w.step(30);
+    addBlocks(1000);
+    NxActor* dropped = w.box(NxVec3(0, 0.8f, 0), NxVec3(0.2f, 0.2f, 0.2f), 100);
+    w.step(60);
+    // Each block on the ground (centre 0.2 m) and the dropped one on the
+    // first (0.6 m), within the 1 mm the solver leaves; a lost pair would
+    // let a block fall through, by metres in a second.
+    for (size_t i = 0; i < blocks.size(); ++i) ASSERT_NEAR(blocks[i]->getGlobalPosition().y, 0.2f, 2e-3f) << i;
+    EXPECT_NEAR(dropped->getGlobalPosition().y, 0.6f, 2e-3f);
+    EXPECT_NEAR(dropped->getGlobalPosition().x, 0.0f, 1e-3f);
 }
 
 TEST(SolverIslands, SleepingBodiesStayExactlyWhereTheySleep) {

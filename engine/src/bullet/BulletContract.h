@@ -17,8 +17,11 @@
 //   decides sleep in buildIslands; a sleeping body's velocities are zero
 //   (updateActivationState), so the predicted motion of our own and the box
 //   update (setForceUpdateAllAabbs(false)) can leave it out.
-// - bullet/BroadPhase (btDbvtBroadphase): setAabb is virtual, and
-//   btDbvtProxy::m_aabbMin/Max hold the box the tree was last handed.
+// - bullet/BroadPhase (bt32BitAxisSweep3): a handle's m_aabbMin/Max hold
+//   the box setAabb last handed it (createProxy leaves them unset); while
+//   the sweep is full, handles 1 to its capacity are all in use and hold
+//   their collision object as m_clientObject; cleanOverlappingPair frees a
+//   pair's test and manifold.
 // - bullet/ManifoldAlgorithm and the pair tests (BoxBoxAlgorithm,
 //   BoxMeshAlgorithm, SphereAlgorithms, CornerPlaneAlgorithm,
 //   FlatFaceManifolds): a compound's algorithm lends its manifold through
