@@ -130,8 +130,8 @@ TEST_F(MachinePlayedWith, ABallPushedDownTheSecondChuteRollsDownIt) {
     EXPECT_LT(end.z, 19.0f) << "leaves the chute at its lower end";
 }
 
-// The engine flushes subnormal floats to zero while it steps, for speed;
-// the program's own arithmetic between frames keeps the full range.
+// The engine steps in the program's floating-point mode and leaves it as
+// it was: the program's own arithmetic between frames keeps subnormals.
 TEST_F(MachinePlayedWith, LeavesTheProgramsFloatingPointModeAsItFoundIt) {
     volatile float tiny = 1e-39f;  // subnormal
     StepFrames(2);

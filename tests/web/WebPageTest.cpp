@@ -140,7 +140,7 @@ Image* WebPage::pagePicture = nullptr;
 // Bit for bit: with the same trigonometry, the state hash at every 30th
 // frame and at the end equals the desktop's, so the page builds and steps
 // the same world through the same inputs, and nothing else (compiler, SSE
-// on wasm SIMD, subnormals kept) changes a bit.
+// on wasm SIMD) changes a bit.
 TEST_F(WebPage, StateHashesEqualTheDesktopsWithTheSameTrigonometry) {
     const nlohmann::json& hashes = (*page)["report"]["hashes"];
     ASSERT_EQ(hashes.size(), desktop->result.hashes.size());

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FlushDenormals.h"  // engine/shared: also the peer's
-#include "SleepSettings.h"   // engine/shared: also the peer's
+#include "SleepSettings.h"  // engine/shared: also the peer's
 #include "actors/Actor.h"
 #include "bullet/BoxBoxAlgorithm.h"
 #include "bullet/BoxMeshAlgorithm.h"
@@ -134,7 +133,6 @@ void Scene::simulate(NxReal elapsedTime) {
     }
     lastSubSteps = count;
     if (count == 0) return;  // forces stay pending for the next call
-    const FlushDenormals flush;
     for (NxU32 i = 0; i < count; ++i)
         RunSubStep({*dynamicsWorld, *dispatcher, solver, momentum, actors, joints, h, i, count});
     for (auto& a : actors) a->finishSimulate();
