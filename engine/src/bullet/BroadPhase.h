@@ -20,7 +20,9 @@
 //
 // The sweep quantises boxes within a fixed world box: a body beyond it is
 // still found, against every other body beyond it on the same side (slower,
-// never wrong). It holds a fixed number of bodies; when a scene makes more,
+// never wrong). Within it a box's sides are rounded to about 1 mm (a
+// coordinate is first added to the box's 10 km half-size in floats), far
+// less than the enlargement below. It holds a fixed number of bodies; when a scene makes more,
 // it is made again twice as large (see createProxy).
 //
 // The box handed to the sweep is enlarged by kMargin on every side and, in
