@@ -45,12 +45,9 @@ void BroadPhase::grow(btDispatcher* dispatcher) {
     for (unsigned i = 1; i <= held / 2; ++i) {
         const btBroadphaseProxy* was = old->getHandle(i);
         auto* object = static_cast<btCollisionObject*>(was->m_clientObject);
-        btBroadphaseProxy* now =
-            sweep->createProxy(was->m_aabbMin, was->m_aabbMax, object->getCollisionShape()->getShapeType(), object,
-                               was->m_collisionFilterGroup, was->m_collisionFilterMask, dispatcher);
-        now->m_aabbMin = was->m_aabbMin;
-        now->m_aabbMax = was->m_aabbMax;
-        object->setBroadphaseHandle(now);
+        object->setBroadphaseHandle(createProxy(was->m_aabbMin, was->m_aabbMax,
+                                                object->getCollisionShape()->getShapeType(), object,
+                                                was->m_collisionFilterGroup, was->m_collisionFilterMask, dispatcher));
     }
 }
 

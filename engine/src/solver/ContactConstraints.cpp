@@ -269,7 +269,8 @@ void ContactConstraints::solveUpwards(SolverBodies& bodies, bool useBias) {
             for (int i = pair.first; i < pair.first + pair.count; ++i) {
                 const Point& p = points[size_t(i)];
                 const btVector3 now = a.velocityAt(p.armA) - b.velocityAt(p.armB);
-                const btVector3 start = (linearA + angularA.cross(p.armA)) - (linearB + angularB.cross(p.armB));
+                const btVector3 start =
+                    PointVelocity(linearA, angularA, p.armA) - PointVelocity(linearB, angularB, p.armB);
                 change2 = btMax(change2, (now - start).length2());
             }
             if (change2 <= kUpwardSpeedTolerance * kUpwardSpeedTolerance) break;

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bullet/BodyQueries.h"  // PointVelocity
 #include "bullet/Convert.h"
 
 struct SolverBody {
@@ -26,7 +27,7 @@ struct SolverBody {
         linear += impulse * inverseMass;
         angular += inverseInertia * arm.cross(impulse);
     }
-    btVector3 velocityAt(const btVector3& arm) const { return linear + angular.cross(arm); }
+    btVector3 velocityAt(const btVector3& arm) const { return PointVelocity(linear, angular, arm); }
 };
 
 class SolverBodies {
