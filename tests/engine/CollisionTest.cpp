@@ -83,6 +83,14 @@ float CornerDepth(const NxActor& a, NxVec3 halfA, const NxActor& b, NxVec3 halfB
     return deepest;
 }
 
+// Kinetic energy of a body (J).
+float KineticEnergy(const NxActor& a) {
+    const NxVec3 w = a.getGlobalOrientation().multiplyByTranspose(a.getAngularVelocity());  // body frame
+    const NxVec3 I = a.getMassSpaceInertiaTensor();
+    return 0.5f * a.getMass() * a.getLinearVelocity().magnitudeSquared() +
+           0.5f * (I.x * w.x * w.x + I.y * w.y * w.y + I.z * w.z * w.z);
+}
+
 // A 0.8 m cube and a 2 x 3 x 2 m box 24 times as heavy, the cube's top
 // under one side of the box's bottom face, flying at each other without
 // gravity, up to 50 m/s together (21 cm a sub-step). Contacts count from
@@ -90,24 +98,51 @@ float CornerDepth(const NxActor& a, NxVec3 halfA, const NxActor& b, NxVec3 halfB
 // corner of either ever goes deeper into the other than the contacts' slop
 // (millimetres). Found only within 2 cm, the boxes overlapped by what a
 // sub-step closes beyond that: 15 cm here at 50 m/s.
+//
+// Then the same two hanging on one rope over two wheels high above them,
+// the rope taut: the rope pulls the two together as the contact pushes
+// them apart, and the contact must hold against the whole system's
+// momentum, not the cube's. Solved apart, each contact pass was undone by
+// the rope's next, and at 50 m/s they sank 3.8 cm into each other. Neither
+// rope nor contact may give, nor the meeting make energy.
 TEST(Collision, BoxesClosingFastMeetAtTheirFaces) {
-    for (float closing : {5.0f, 19.0f, 50.0f}) {
-        SCOPED_TRACE(testing::Message() << "closing at " << closing << " m/s");
-        TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
-        const NxVec3 halfLight(0.4f, 0.4f, 0.4f), halfHeavy(1, 1.5f, 1);
-        NxActor* light = w.box(NxVec3(-0.3f, 0, 0), halfLight, 80);
-        NxActor* heavy = w.box(NxVec3(-0.8f, 3, 0), halfHeavy, 80);  // faces 1.1 m apart
-        light->setLinearVelocity(NxVec3(0, closing / 2, 0));
-        heavy->setLinearVelocity(NxVec3(0, -closing / 2, 0));
-        float deepest = 0;
-        for (int subStep = 0; subStep < 120; ++subStep) {
-            w.scene->simulate(kSubStep);
-            w.scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
-            deepest = std::max({deepest, CornerDepth(*light, halfLight, *heavy, halfHeavy),
-                                CornerDepth(*heavy, halfHeavy, *light, halfLight)});
+    for (bool rope : {false, true}) {
+        for (float closing : {5.0f, 19.0f, 50.0f}) {
+            SCOPED_TRACE(testing::Message() << "closing at " << closing << " m/s" << (rope ? " on one rope" : ""));
+            TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
+            const NxVec3 halfLight(0.4f, 0.4f, 0.4f), halfHeavy(1, 1.5f, 1);
+            NxActor* light = w.box(NxVec3(-0.3f, 0, 0), halfLight, 80);
+            NxActor* heavy = w.box(NxVec3(-0.8f, 3, 0), halfHeavy, 80);  // faces 1.1 m apart
+            NxPulleyJointDesc d;
+            d.actor[0] = light;
+            d.actor[1] = heavy;
+            d.pulley[0] = NxVec3(-0.3f, 20, 0);
+            d.pulley[1] = NxVec3(-0.8f, 20, 0);
+            d.distance = 20 + 17;  // taut
+            d.jointFlags |= NX_JF_COLLISION_ENABLED;
+            if (rope) {
+                ASSERT_NE(w.scene->createJoint(d), nullptr);
+            }
+            light->setLinearVelocity(NxVec3(0, closing / 2, 0));
+            heavy->setLinearVelocity(NxVec3(0, -closing / 2, 0));
+            const float energy = KineticEnergy(*light) + KineticEnergy(*heavy);
+            float deepest = 0, stretch = 0;
+            for (int subStep = 0; subStep < 120; ++subStep) {
+                w.scene->simulate(kSubStep);
+                w.scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+                deepest = std::max({deepest, CornerDepth(*light, halfLight, *heavy, halfHeavy),
+                                    CornerDepth(*heavy, halfHeavy, *light, halfLight)});
+                stretch = std::max(stretch, light->getGlobalPosition().distance(d.pulley[0]) +
+                                                heavy->getGlobalPosition().distance(d.pulley[1]) - d.distance);
+            }
+            EXPECT_LT(deepest, 0.01f);
+            if (rope) {
+                EXPECT_LT(stretch, 0.01f);
+                EXPECT_LE(KineticEnergy(*light) + KineticEnergy(*heavy), energy * 1.001f);
+            } else {
+                EXPECT_LT(light->getLinearVelocity().y, 0) << "the heavy box carried the light one away";
+            }
         }
-        EXPECT_LT(deepest, 0.01f);
-        EXPECT_LT(light->getLinearVelocity().y, 0) << "the heavy box carried the light one away";
     }
 }
 

@@ -123,6 +123,9 @@ void ContactConstraints::prepare(btDispatcher& dispatcher, const SolverBodies& b
         pair.restitution /= btScalar(pair.count);
         pairs.push_back(pair);
     }
+    besideJoints.clear();
+    tieOf.assign(points.size(), -1);
+    ties.clear();
     rankUpwards(bodies);
 }
 
@@ -170,7 +173,7 @@ void ContactConstraints::rankUpwards(const SolverBodies& bodies) {
     });
 }
 
-void ContactConstraints::bounce(SolverBodies& bodies) {
+void ContactConstraints::bounce(SolverBodies& bodies, const JointRows& joints) {
     std::vector<btScalar> stop;  // per point of a pair: the impulse that stops it (N s)
     for (int sweep = 0; sweep < kBounceSweeps; ++sweep) {
         bool bounced = false;
@@ -186,7 +189,23 @@ void ContactConstraints::bounce(SolverBodies& bodies) {
             if (fastest > -kBounceSpeed) continue;
             // The impulses that would stop the pair where it meets, found
             // on copies of the two bodies: its points that touch or close
-            // within the sub-step, solved together to convergence.
+            // within the sub-step, solved together to convergence. The
+            // points of a tied pair meet the mass of the whole jointed
+            // system, and their rows pull with them (rows only pull one
+            // way: where a push would need the other, the pair is solved
+            // alone).
+            bool tied = true;
+            for (int i = pair.first; i < pair.first + pair.count && tied; ++i)
+                tied = tieOf[size_t(i)] >= 0 && ties[size_t(tieOf[size_t(i)])].holds(joints, 1);
+            const auto push = [&](int i, SolverBody& onA, SolverBody& onB, btScalar impulse) {
+                const Point& p = points[size_t(i)];
+                if (tied) {
+                    ties[size_t(tieOf[size_t(i)])].push(joints, onA, onB, impulse);
+                } else {
+                    onA.applyImpulse(p.normal * impulse, p.armA);
+                    onB.applyImpulse(p.normal * -impulse, p.armB);
+                }
+            };
             SolverBody stoppedA = a, stoppedB = b;
             stop.assign(size_t(pair.count), 0);
             btScalar approach = 0, total = 0;  // the push's approach speed, weighted by its impulses
@@ -199,10 +218,10 @@ void ContactConstraints::bounce(SolverBodies& bodies) {
                         continue;
                     }
                     if (stop[size_t(i)] < 0) continue;
-                    const btScalar impulse = btMax(stop[size_t(i)] - p.normalMass * vn, btScalar(0)) - stop[size_t(i)];
+                    const btScalar mass = tied ? ties[size_t(tieOf[size_t(pair.first + i)])].normalMass : p.normalMass;
+                    const btScalar impulse = btMax(stop[size_t(i)] - mass * vn, btScalar(0)) - stop[size_t(i)];
                     stop[size_t(i)] += impulse;
-                    stoppedA.applyImpulse(p.normal * impulse, p.armA);
-                    stoppedB.applyImpulse(p.normal * -impulse, p.armB);
+                    push(pair.first + i, stoppedA, stoppedB, impulse);
                 }
             }
             for (int i = 0; i < pair.count; ++i) {
@@ -216,10 +235,7 @@ void ContactConstraints::bounce(SolverBodies& bodies) {
             // times the speed it met with.
             for (int i = 0; i < pair.count; ++i) {
                 if (stop[size_t(i)] <= 0) continue;
-                const Point& p = points[size_t(pair.first + i)];
-                const btVector3 impulse = p.normal * ((1 + pair.restitution) * stop[size_t(i)]);
-                a.applyImpulse(impulse, p.armA);
-                b.applyImpulse(-impulse, p.armB);
+                push(pair.first + i, a, b, (1 + pair.restitution) * stop[size_t(i)]);
             }
             bounced = true;
         }
@@ -243,16 +259,37 @@ void ContactConstraints::solve(SolverBodies& bodies, bool useBias) {
     for (Point& p : points) solvePoint(bodies, p, useBias, false);
 }
 
-void ContactConstraints::selectBesideJoints(const std::vector<char>& jointed) {
-    besideJoints.clear();
+void ContactConstraints::selectBesideJoints(const JointRows& joints, const SolverBodies& bodies) {
+    const std::vector<char>& jointed = joints.jointedBodies();
     for (int i = 0; i < int(points.size()); ++i) {
         const Point& p = points[size_t(i)];
-        if (!p.againstStatic && (jointed[size_t(p.a)] || jointed[size_t(p.b)])) besideJoints.push_back(i);
+        if (p.againstStatic || !(jointed[size_t(p.a)] || jointed[size_t(p.b)])) continue;
+        besideJoints.push_back(i);
+        ContactTie tie;
+        if (!MakeContactTie(NormalRow(p.a, p.b, p.normal, p.armA, p.armB, bodies), joints, bodies, tie)) continue;
+        tieOf[size_t(i)] = int(ties.size());
+        ties.push_back(tie);
     }
 }
 
-void ContactConstraints::solveBesideJoints(SolverBodies& bodies, bool useBias) {
-    for (int i : besideJoints) solvePoint(bodies, points[size_t(i)], useBias, false);
+void ContactConstraints::solveBesideJoints(SolverBodies& bodies, JointRows& joints, bool useBias) {
+    for (int i : besideJoints)
+        if (tieOf[size_t(i)] < 0) solvePoint(bodies, points[size_t(i)], useBias, false);
+    if (ties.empty()) return;
+    // The tied points to convergence: the joints' passes that follow stop as
+    // soon as the rows settle, which with the points tied they do at once.
+    for (int pass = 0; pass < kMostUpwardPasses; ++pass) {
+        btScalar change = 0;  // m/s: the largest change of a point's normal speed in the pass
+        for (int i : besideJoints) {
+            if (tieOf[size_t(i)] < 0) continue;
+            Point& p = points[size_t(i)];
+            const ContactTie& tie = ties[size_t(tieOf[size_t(i)])];
+            const btScalar before = p.normalImpulse;
+            solvePoint(bodies, p, useBias, false, &tie, &joints);
+            change = btMax(change, btFabs(p.normalImpulse - before) / tie.normalMass);
+        }
+        if (change <= kUpwardSpeedTolerance) break;
+    }
 }
 
 void ContactConstraints::solveUpwards(SolverBodies& bodies, bool useBias) {
@@ -287,7 +324,8 @@ void ContactConstraints::solveUpwards(SolverBodies& bodies, bool useBias) {
 // One point, in the passes over every point or, `upwards`, with its lower
 // body held: then its impulses add to the point's own within the same
 // bounds but are kept apart, and only the upper body takes them.
-void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias, bool upwards) {
+void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias, bool upwards, const ContactTie* tie,
+                                    JointRows* joints) {
     SolverBody& a = bodies[p.a];
     SolverBody& b = bodies[p.b];
     const bool moveA = !(upwards && p.lower == 0), moveB = !(upwards && p.lower == 1);
@@ -311,11 +349,17 @@ void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias
         massScale = soft.massScale;
     }
     btVector3 relative = a.velocityAt(p.armA) - b.velocityAt(p.armB);
-    const btScalar total =
-        btMax(baseNormal + normalImpulse - normalMass * massScale * (relative.dot(p.normal) + bias), btScalar(0)) -
-        baseNormal;
-    const btScalar impulse = total - normalImpulse;
-    normalImpulse = total;
+    const auto push = [&](btScalar mass) {
+        return btMax(baseNormal + normalImpulse - mass * massScale * (relative.dot(p.normal) + bias), btScalar(0)) -
+               baseNormal - normalImpulse;
+    };
+    btScalar impulse = tie ? push(tie->normalMass) : push(normalMass);
+    if (tie && tie->holds(*joints, impulse)) {
+        for (int r = 0; r < tie->count; ++r) joints->applyImpulse(bodies, tie->row[r], tie->share[r] * impulse);
+    } else if (tie) {
+        impulse = push(normalMass);
+    }
+    normalImpulse += impulse;
     if (moveA) a.applyImpulse(p.normal * impulse, p.armA);
     if (moveB) b.applyImpulse(p.normal * -impulse, p.armB);
 

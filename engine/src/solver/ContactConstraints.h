@@ -27,6 +27,8 @@
 
 #include <vector>
 
+#include "solver/ContactTie.h"
+#include "solver/JointRows.h"
 #include "solver/SolverBodies.h"
 
 // Coefficients of the push-out for a sub-step of h seconds, from a
@@ -45,8 +47,9 @@ public:
     // from the last solve as a warm start. h: the sub-step (s).
     void prepare(btDispatcher& dispatcher, const SolverBodies& bodies, btScalar h);
     // The pairs that meet faster than kBounceSpeed within the sub-step leave
-    // with their restitution, one pair after another until none approaches.
-    void bounce(SolverBodies& bodies);
+    // with their restitution, one pair after another until none approaches
+    // (a tied pair with its rows' share of each push).
+    void bounce(SolverBodies& bodies, const JointRows& joints);
     // Each point's separation as the bodies have moved since prepare: at
     // the start of the solve and of the relax (the bodies stand still
     // through the passes).
@@ -56,11 +59,13 @@ public:
     // One pass over every point: the normal (pushing out overlap when
     // useBias), then friction within the cone.
     void solve(SolverBodies& bodies, bool useBias);
-    // The points between two moving bodies of which one is in `jointed`
-    // (per solver body), which the joints' tail passes solve with them.
-    void selectBesideJoints(const std::vector<char>& jointed);
+    // The points between two moving bodies of which one is jointed, which
+    // the joints' tail passes solve with them; and among them the points
+    // between two bodies that joint rows tie to each other, each tied to
+    // those rows (solver/ContactTie.h).
+    void selectBesideJoints(const JointRows& joints, const SolverBodies& bodies);
     // One pass over those points.
-    void solveBesideJoints(SolverBodies& bodies, bool useBias);
+    void solveBesideJoints(SolverBodies& bodies, JointRows& joints, bool useBias);
     // The pass from the ground up (shock propagation).
     void solveUpwards(SolverBodies& bodies, bool useBias);
     // The normal impulses back into the manifold points, for the next warm
@@ -98,14 +103,19 @@ private:
         int first, count;
         btScalar restitution;  // the points' combined restitution, averaged
     };
-    void solvePoint(SolverBodies& bodies, Point& p, bool useBias, bool upwards);
+    // With `tie`, the point's push comes with the tie's rows' share
+    // (accumulated in `joints`) where their bounds allow it.
+    void solvePoint(SolverBodies& bodies, Point& p, bool useBias, bool upwards, const ContactTie* tie = nullptr,
+                    JointRows* joints = nullptr);
     void rankUpwards(const SolverBodies& bodies);
 
     std::vector<Point> points;
     std::vector<Pair> pairs;
     std::vector<Pair> upwardPairs;  // the pairs with a lower side, from the ground up
     std::vector<int> besideJoints;  // points touching a jointed body
-    std::vector<int> level;         // per solver body
+    std::vector<int> tieOf;         // per point: its tie in `ties`, or -1
+    std::vector<ContactTie> ties;
+    std::vector<int> level;  // per solver body
     Softness contactSoftness, staticSoftness;
     btScalar h = 0, inverseH = 0;
 };

@@ -77,19 +77,42 @@ void JointRows::holdRates(const SolverBodies& bodies) {
 
 bool JointRows::solve(SolverBodies& bodies, btScalar tolerance) {
     btScalar change = 0, largest = 0;
-    for (Row& r : rows) {
-        SolverBody& a = bodies[r.a];
-        SolverBody& b = bodies[r.b];
+    for (int i = 0; i < size(); ++i) {
+        const Row& r = rows[size_t(i)];
         const btScalar rate = r.rate(bodies);
         const btScalar total = btClamped(r.impulse + (r.target - rate) * r.inverseK, r.lower, r.upper);
         const btScalar delta = total - r.impulse;
-        r.impulse = total;
+        applyImpulse(bodies, i, delta);
         change = btMax(change, btFabs(delta));
         largest = btMax(largest, btFabs(total));
-        a.linear += r.linearA * (a.inverseMass * delta);
-        a.angular += r.turnA * delta;
-        b.linear += r.linearB * (b.inverseMass * delta);
-        b.angular += r.turnB * delta;
     }
     return change <= tolerance * largest;
+}
+
+void JointRows::applyImpulse(SolverBodies& bodies, int i, btScalar delta) {
+    Row& r = rows[size_t(i)];
+    r.impulse += delta;
+    r.push(bodies[r.a], bodies[r.b], delta);
+}
+
+btScalar JointRows::Coupling(const Row& r, const Row& s, const SolverBodies& bodies) {
+    btScalar k = 0;
+    const int rBody[2] = {r.a, r.b}, sBody[2] = {s.a, s.b};
+    const btVector3* rLinear[2] = {&r.linearA, &r.linearB};
+    const btVector3* rAngular[2] = {&r.angularA, &r.angularB};
+    const btVector3* sLinear[2] = {&s.linearA, &s.linearB};
+    const btVector3* sTurn[2] = {&s.turnA, &s.turnB};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            if (rBody[i] == sBody[j] && rBody[i] != 0)
+                k += bodies[rBody[i]].inverseMass * rLinear[i]->dot(*sLinear[j]) + rAngular[i]->dot(*sTurn[j]);
+    return k;
+}
+
+void JointRows::rowsTying(int a, int b, std::vector<int>& out) const {
+    out.clear();
+    for (int i = 0; i < size(); ++i) {
+        const Row& r = rows[size_t(i)];
+        if ((r.a == a && r.b == b) || (r.a == b && r.b == a)) out.push_back(i);
+    }
 }

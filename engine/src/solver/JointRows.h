@@ -11,6 +11,39 @@
 
 class JointRows {
 public:
+    struct Row {
+        int a, b;                     // solver bodies
+        btVector3 linearA, angularA;  // the Jacobian on a
+        btVector3 linearB, angularB;  // and on b
+        btVector3 turnA, turnB;       // the angular velocity a unit impulse gives each (world)
+        btScalar target;              // J.v asked for (m/s or rad/s)
+        btScalar lower, upper;        // bounds on the accumulated impulse (N s or N m s)
+        btScalar inverseK;            // 1 / (J M^-1 J^T)
+        btScalar impulse;             // accumulated over the sub-step
+
+        btScalar rate(const SolverBodies& bodies) const;  // J.v now
+        // Gives an impulse along the row to its bodies a and b as given
+        // (copies of the solver's, say).
+        void push(SolverBody& onA, SolverBody& onB, btScalar impulse) const {
+            onA.linear += linearA * (onA.inverseMass * impulse);
+            onA.angular += turnA * impulse;
+            onB.linear += linearB * (onB.inverseMass * impulse);
+            onB.angular += turnB * impulse;
+        }
+    };
+
+    // J_r M^-1 J_s^T: how fast row r's rate changes per unit impulse along
+    // row s (N s or N m s); the two may share one body, both or none.
+    static btScalar Coupling(const Row& r, const Row& s, const SolverBodies& bodies);
+    // The rows written by prepare.
+    int size() const { return int(rows.size()); }
+    const Row& operator[](int i) const { return rows[size_t(i)]; }
+    // The indices of the rows whose two bodies are a and b, in either order.
+    void rowsTying(int a, int b, std::vector<int>& out) const;
+    // Adds `delta` to row i's accumulated impulse and gives its bodies the
+    // change.
+    void applyImpulse(SolverBodies& bodies, int i, btScalar delta);
+
     // The rows of every enabled constraint of the awake islands, as the
     // joints write them for a sub-step of h seconds; erp: the share of a
     // position error they take back in one sub-step.
@@ -28,18 +61,6 @@ public:
     void holdRates(const SolverBodies& bodies);
 
 private:
-    struct Row {
-        int a, b;                     // solver bodies
-        btVector3 linearA, angularA;  // the Jacobian on a
-        btVector3 linearB, angularB;  // and on b
-        btVector3 turnA, turnB;       // the angular velocity a unit impulse gives each (world)
-        btScalar target;              // J.v asked for (m/s or rad/s)
-        btScalar lower, upper;        // bounds on the accumulated impulse (N s or N m s)
-        btScalar inverseK;            // 1 / (J M^-1 J^T)
-        btScalar impulse;             // accumulated over the sub-step
-
-        btScalar rate(const SolverBodies& bodies) const;  // J.v now
-    };
     // What getInfo2 writes into, rows `kStride` scalars apart as Bullet's
     // interface expects.
     struct Written {

@@ -37,7 +37,7 @@ void Solver::prepare(DynamicsWorld& world, btScalar step) {
     contacts.prepare(*world.getDispatcher(), bodies, h);
     world.gatherAwakeConstraints(awakeConstraints);
     joints.prepare(awakeConstraints, bodies, h, kJointErp);
-    contacts.selectBesideJoints(joints.jointedBodies());
+    contacts.selectBesideJoints(joints, bodies);
 }
 
 void Solver::integrateForces() { bodies.integrateForces(h); }
@@ -53,7 +53,7 @@ void Solver::solve() {
 
 void Solver::tail(bool useBias) {
     for (int j = 0; j < kJointTailPasses; ++j) {
-        contacts.solveBesideJoints(bodies, useBias);
+        contacts.solveBesideJoints(bodies, joints, useBias);
         if (joints.solve(bodies, kJointTolerance)) break;
     }
     contacts.solveUpwards(bodies, useBias);

@@ -21,7 +21,7 @@ public:
     // of h seconds.
     void prepare(DynamicsWorld& world, btScalar h);
     // The pairs that meet fast enough bounce, before this sub-step's forces.
-    void bounce() { contacts.bounce(bodies); }
+    void bounce() { contacts.bounce(bodies, joints); }
     // Forces and gravity into the velocities.
     void integrateForces();
     void warmStart() { contacts.warmStart(bodies); }

@@ -103,7 +103,7 @@ TEST(BounceStage, SeparatesAtRestitutionTimesTheApproachKeepingMomentumWithoutAd
         bodies.gather(objects);
         ContactConstraints contacts;
         contacts.prepare(pair.dispatcher, bodies, btScalar(1) / 240);
-        contacts.bounce(bodies);
+        contacts.bounce(bodies, JointRows());
         bodies.writeVelocities();
 
         const btVector3 arm(c.offset, -0.5f, 0);  // from A's centre to the point
