@@ -33,7 +33,8 @@ bool MakeContactTie(const JointRows::Row& normal, const JointRows& joints, const
     btScalar K[ContactTie::kMostRows][ContactTie::kMostRows + 1];
     btScalar scale = 0;  // the largest diagonal entry, for the test of a singular K
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) K[r][c] = JointRows::Coupling(joints[rows[size_t(r)]], joints[rows[size_t(c)]], bodies);
+        for (int c = 0; c < n; ++c)
+            K[r][c] = JointRows::Coupling(joints[rows[size_t(r)]], joints[rows[size_t(c)]], bodies);
         K[r][n] = JointRows::Coupling(joints[rows[size_t(r)]], normal, bodies);
         scale = btMax(scale, K[r][r]);
     }

@@ -36,5 +36,4 @@ JointRows::Row NormalRow(int a, int b, const btVector3& normal, const btVector3&
 // The tie of a point (its normal row) to the rows of the joints between its
 // two bodies; false when there are none (or none that can take an impulse),
 // or when they hold the point fixed.
-bool MakeContactTie(const JointRows::Row& normal, const JointRows& joints, const SolverBodies& bodies,
-                    ContactTie& tie);
+bool MakeContactTie(const JointRows::Row& normal, const JointRows& joints, const SolverBodies& bodies, ContactTie& tie);
