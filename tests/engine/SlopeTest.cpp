@@ -27,7 +27,8 @@ constexpr float kDuration = 10;                   // s
 // that the cube always lies across several triangles and crosses their
 // edges.
 struct Slope {
-    explicit Slope(Surface surface, bool sleeps, float frictionRatio)
+    // `turn`: degrees the cube is turned about the slope's normal.
+    explicit Slope(Surface surface, bool sleeps, float frictionRatio, float turn = 0)
         : world({.ground = false, .sleeplessBodies = !sleeps}) {
         NxMaterial* m = world.scene->getMaterialFromIndex(0);
         m->setStaticFriction(frictionRatio * std::tan(kTheta));
@@ -69,9 +70,10 @@ struct Slope {
                 break;
             }
         }
-        // A 0.5 m cube resting on the slope 5 m up it, its faces along it.
+        // A 0.5 m cube resting on the slope 5 m up it, its faces along it
+        // unless turned.
         cube = world.box(up * 0.25f + along * 5, NxVec3(0.25f, 0.25f, 0.25f), 500);
-        cube->setGlobalOrientationQuat(tilt);
+        cube->setGlobalOrientationQuat(tilt * NxQuat(turn, NxVec3(0, 1, 0)));
         start = cube->getGlobalPosition();
     }
 
@@ -103,24 +105,24 @@ class CubeOnASlope : public ::testing::TestWithParam<SlopeCase> {};
 // 2.45 m at 0.99 in 10 s, within 2 % (semi-implicit Euler adds h / t =
 // 0.04 %; the rest is left to the contact's first sub-steps). Holding:
 // within 1 mm over the 10 s, where a point that slips 5 um a sub-step
-// would already have crept 12 mm.
+// would already have crept 12 mm; with the cube along the slope and turned
+// 30 degrees about its normal, which gives the solver its corners in
+// another order (at 1.01 tan theta the passes could end where the cube
+// slid and turned slowly rather than where it held, as the order fell).
 TEST_P(CubeOnASlope, SlidesTheAnalyticDistanceBelowTheFrictionAngleAndHoldsAbove) {
     const SlopeCase c = GetParam();
     SCOPED_TRACE(testing::Message() << Name(c.surface) << ", mu = " << c.frictionRatio << " tan theta");
-    // Known fault: on the mesh, at 1 % above the friction angle, the four
-    // loaded corners' friction is not solved to rest by the passes from the
-    // ground up (solver/ContactConstraints.cpp), and the cube creeps about
-    // 0.28 mm/s. Gauss-Seidel shares the friction out point by point, each
-    // within its own cone, and converges slowly where the uphill corners
-    // carry little load.
-    if (c.surface == Surface::Mesh && c.frictionRatio > 1 && c.frictionRatio < 1.02f)
-        GTEST_SKIP() << "the four-corner friction on a mesh is not solved to rest at 1.01 tan theta";
-    Slope slope(c.surface, false, c.frictionRatio);
-    slope.world.run(kDuration);
     if (c.frictionRatio < 1) {
+        Slope slope(c.surface, false, c.frictionRatio);
+        slope.world.run(kDuration);
         const float expected = Analytic(c.frictionRatio, kDuration);
         EXPECT_NEAR(slope.slid(), expected, 0.02f * expected);
-    } else {
+        return;
+    }
+    for (float turn : {0.0f, 30.0f}) {
+        SCOPED_TRACE(testing::Message() << "turned " << turn << " degrees");
+        Slope slope(c.surface, false, c.frictionRatio, turn);
+        slope.world.run(kDuration);
         EXPECT_LT(slope.cube->getGlobalPosition().distance(slope.start), 0.001f);
     }
 }

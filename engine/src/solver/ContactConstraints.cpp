@@ -56,6 +56,28 @@ SolverBody Held(const SolverBody& body) {
     return held;
 }
 
+// A point's friction impulse is kept between sub-steps in the manifold
+// point, as two components across the normal in the basis btPlaneSpace1
+// makes of it (N s): the point's own tangents follow its slip and change
+// from sub-step to sub-step; this basis follows only the normal.
+void StoreFriction(btManifoldPoint& cp, const btVector3& impulse) {
+    btVector3 u, v;
+    btPlaneSpace1(cp.m_normalWorldOnB, u, v);
+    cp.m_appliedImpulseLateral1 = impulse.dot(u);
+    cp.m_appliedImpulseLateral2 = impulse.dot(v);
+}
+
+// The friction impulse (N s) the point carried from the last solve, across
+// its normal now and within the cone of the normal impulse it carried.
+btVector3 CarriedFriction(const btManifoldPoint& cp, const btVector3& normal, btScalar friction) {
+    btVector3 u, v;
+    btPlaneSpace1(normal, u, v);
+    btVector3 impulse = u * cp.m_appliedImpulseLateral1 + v * cp.m_appliedImpulseLateral2;
+    const btScalar most = friction * cp.m_appliedImpulse;
+    if (impulse.length2() > most * most) impulse *= most / impulse.length();
+    return impulse;
+}
+
 }  // namespace
 
 Softness MakeSoftness(btScalar hertz, btScalar dampingRatio, btScalar h) {
@@ -108,10 +130,11 @@ void ContactConstraints::prepare(btDispatcher& dispatcher, const SolverBodies& b
             } else {
                 btPlaneSpace1(p.normal, p.tangent[0], p.tangent[1]);
             }
+            const btVector3 carried = p.againstStatic ? CarriedFriction(cp, p.normal, p.friction) : btVector3(0, 0, 0);
             for (int k = 0; k < 2; ++k) {
                 p.tangentMass[k] = Inverted(InverseMassAlong(bodyA, p.armA, p.tangent[k]) +
                                             InverseMassAlong(bodyB, p.armB, p.tangent[k]));
-                p.tangentImpulse[k] = 0;
+                p.tangentImpulse[k] = carried.dot(p.tangent[k]);
             }
             p.normalImpulse = cp.m_appliedImpulse;
             p.upwardShare = 0;
@@ -252,6 +275,9 @@ void ContactConstraints::warmStart(SolverBodies& bodies) const {
     for (const Point& p : points) {
         bodies[p.a].applyImpulse(p.normal * p.normalImpulse, p.armA);
         bodies[p.b].applyImpulse(p.normal * -p.normalImpulse, p.armB);
+        const btVector3 friction = p.tangent[0] * p.tangentImpulse[0] + p.tangent[1] * p.tangentImpulse[1];
+        bodies[p.a].applyImpulse(friction, p.armA);
+        bodies[p.b].applyImpulse(-friction, p.armB);
     }
 }
 
@@ -386,5 +412,9 @@ void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias
 }
 
 void ContactConstraints::store() const {
-    for (const Point& p : points) p.source->m_appliedImpulse = btMax(p.normalImpulse - p.upwardShare, btScalar(0));
+    for (const Point& p : points) {
+        p.source->m_appliedImpulse = btMax(p.normalImpulse - p.upwardShare, btScalar(0));
+        if (p.againstStatic)
+            StoreFriction(*p.source, p.tangent[0] * p.tangentImpulse[0] + p.tangent[1] * p.tangentImpulse[1]);
+    }
 }

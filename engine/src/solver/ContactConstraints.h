@@ -23,6 +23,18 @@
 //   the sub-step (counted apart, a cube on a slope at 0.97 of its friction
 //   angle was held twice over and did not slide), but are not kept for the
 //   next warm start.
+// - Warm start: every point starts from the normal impulse it ended the
+//   last sub-step with, and a point against a body that cannot move from its
+//   friction too. Four corners in one plane can share a load in more than
+//   one way; the passes may settle it on a diagonal, where every corner
+//   needs all of its cone to hold, and Gauss-Seidel meeting the corners one
+//   at a time from no friction can end where the body slides and turns a
+//   little rather than where it holds (a cube at 1.01 of its friction angle
+//   crept 0.28 mm/s, or not, with the order of its corners). Started from
+//   the friction that held it, it holds. Between two moving bodies the
+//   friction is not carried: there the pass from the ground up holds the
+//   lower body, which it is not, and carried friction let stacks of 1:100
+//   masses walk.
 #pragma once
 
 #include <vector>
@@ -43,8 +55,8 @@ class ContactConstraints {
 public:
     // Every point of the manifolds the solve takes (awake island, contact
     // response), against the bodies as gathered: anchors, effective masses,
-    // friction and restitution, and the normal impulse the point carried
-    // from the last solve as a warm start. h: the sub-step (s).
+    // friction and restitution, and the impulses the point carried from
+    // the last solve as a warm start. h: the sub-step (s).
     void prepare(btDispatcher& dispatcher, const SolverBodies& bodies, btScalar h);
     // The pairs that meet faster than kBounceSpeed within the sub-step leave
     // with their restitution, one pair after another until none approaches
@@ -54,7 +66,7 @@ public:
     // the start of the solve and of the relax (the bodies stand still
     // through the passes).
     void updateGaps(const SolverBodies& bodies);
-    // Applies the warm-start impulses.
+    // Applies the warm-start impulses: normal and carried friction.
     void warmStart(SolverBodies& bodies) const;
     // One pass over every point: the normal (pushing out overlap when
     // useBias), then friction within the cone.
@@ -69,7 +81,8 @@ public:
     // The pass from the ground up (shock propagation).
     void solveUpwards(SolverBodies& bodies, bool useBias);
     // The normal impulses back into the manifold points, for the next warm
-    // start.
+    // start, with the friction of the points against a body that cannot
+    // move.
     void store() const;
 
 private:

@@ -96,7 +96,7 @@ constexpr Stage kStages[] = {
     {"forces",                  Whose::Engine, Forces,
      "force and torque",                                 "the solver's velocities"},
     {"warm start",              Whose::Engine, WarmStart,
-     "points' last normal impulses",                     "the solver's velocities"},
+     "points' last normal impulses, friction on statics", "the solver's velocities"},
     {"solve",                   Whose::Engine, Solve,
      "contact points, joint rows",                       "the solver's velocities: overlaps pushed out"},
     {"velocities out",          Whose::Engine, VelocitiesOut,
