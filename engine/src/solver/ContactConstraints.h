@@ -22,7 +22,8 @@
 //   passes after it bound each point's friction by everything applied in
 //   the sub-step (counted apart, a cube on a slope at 0.97 of its friction
 //   angle was held twice over and did not slide), but are not kept for the
-//   next warm start.
+//   next warm start, save the friction of a point against a body that
+//   cannot move (below).
 // - Warm start: every point starts from the normal impulse it ended the
 //   last sub-step with, and a point against a body that cannot move from its
 //   friction too. Four corners in one plane can share a load in more than
@@ -31,10 +32,12 @@
 //   at a time from no friction can end where the body slides and turns a
 //   little rather than where it holds (a cube at 1.01 of its friction angle
 //   crept 0.28 mm/s, or not, with the order of its corners). Started from
-//   the friction that held it, it holds. Between two moving bodies the
-//   friction is not carried: there the pass from the ground up holds the
-//   lower body, which it is not, and carried friction let stacks of 1:100
-//   masses walk.
+//   the friction that held it, it holds. Against a body that cannot move
+//   the pass from the ground up holds what is held, so its friction is
+//   carried with the rest (left out, a graded 1:100 stack walked 3 cm).
+//   Between two moving bodies the friction is not carried: there the pass
+//   holds the lower body, which is not held, and carried friction let
+//   stacks of 1:100 masses walk.
 #pragma once
 
 #include <vector>
