@@ -275,7 +275,7 @@ void ContactConstraints::warmStart(SolverBodies& bodies) const {
     for (const Point& p : points) {
         bodies[p.a].applyImpulse(p.normal * p.normalImpulse, p.armA);
         bodies[p.b].applyImpulse(p.normal * -p.normalImpulse, p.armB);
-        const btVector3 friction = p.tangent[0] * p.tangentImpulse[0] + p.tangent[1] * p.tangentImpulse[1];
+        const btVector3 friction = p.frictionImpulse();
         bodies[p.a].applyImpulse(friction, p.armA);
         bodies[p.b].applyImpulse(-friction, p.armB);
     }
@@ -414,7 +414,6 @@ void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias
 void ContactConstraints::store() const {
     for (const Point& p : points) {
         p.source->m_appliedImpulse = btMax(p.normalImpulse - p.upwardShare, btScalar(0));
-        if (p.againstStatic)
-            StoreFriction(*p.source, p.tangent[0] * p.tangentImpulse[0] + p.tangent[1] * p.tangentImpulse[1]);
+        if (p.againstStatic) StoreFriction(*p.source, p.frictionImpulse());
     }
 }

@@ -113,6 +113,9 @@ private:
         // so that the passes after it bound friction by all that was
         // applied), which the next warm start leaves out.
         btScalar upwardShare;
+
+        // N s: the friction impulse accumulated along the two tangents.
+        btVector3 frictionImpulse() const { return tangent[0] * tangentImpulse[0] + tangent[1] * tangentImpulse[1]; }
     };
     // The points of one manifold: consecutive in `points`.
     struct Pair {
