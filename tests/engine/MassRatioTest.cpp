@@ -56,4 +56,47 @@ TEST(MassRatio, StacksOfThirtyStandForAMinuteWithAndWithoutSleep) {
     }
 }
 
+// A heavy body that touches a light one only from below its centre carries
+// none of its weight on it, so the stacks' holding of the lower body must
+// not reach it. A small sphere 10 and 100 times the mass of each sphere of
+// a touching row on the ground, in the air and moving along the row at
+// 0.5 m/s, meets the first from 1 to 15 cm below its centre. Nothing is
+// rough (friction 0 everywhere) and every outside force is vertical, so
+// the horizontal momentum of the lot stays what the small sphere brought.
+// Held as if it rested on the row, the small sphere lost 2-6 % of it.
+TEST(MassRatio, ABodyPressingFromBelowAnotherKeepsTheMomentum) {
+    constexpr float kRadius = 0.45f, kSmallRadius = 0.15f;  // m
+    constexpr int kRow = 8;
+    constexpr float kSpeed = 0.5f;  // m/s
+    for (float below : {0.01f, 0.05f, 0.15f}) {
+        for (float ratio : {10.0f, 100.0f}) {
+            SCOPED_TRACE(testing::Message() << below << " m below, masses " << ratio << ":1");
+            TestWorld w;
+            NxMaterial* material = w.scene->getMaterialFromIndex(0);
+            material->setStaticFriction(0);
+            material->setDynamicFriction(0);
+            material->setRestitution(0);
+            const auto density = [](float mass, float radius) {
+                return mass / (4.0f / 3 * NxPi * radius * radius * radius);
+            };
+            std::vector<NxActor*> row;
+            for (int i = 0; i < kRow; ++i)
+                row.push_back(w.sphere(NxVec3(2 * kRadius * float(i), kRadius, 0), kRadius, density(1, kRadius)));
+            // 2 cm short of touching the first, its centre `below` under the first's.
+            const float x = -std::sqrt(std::pow(kRadius + kSmallRadius, 2.0f) - below * below) - 0.02f;
+            NxActor* small = w.sphere(NxVec3(x, kRadius - below, 0), kSmallRadius, density(ratio, kSmallRadius));
+            small->setLinearVelocity(NxVec3(kSpeed, 0, 0));
+            const float before = ratio * kSpeed;  // kg m/s
+            // 12 frames: the small sphere meets the row and has not reached the ground.
+            for (int frame = 0; frame < 12; ++frame) {
+                w.step(1);
+                float momentum = small->getMass() * small->getLinearVelocity().x;
+                for (NxActor* sphere : row) momentum += sphere->getMass() * sphere->getLinearVelocity().x;
+                ASSERT_NEAR(momentum, before, 1e-3f * before) << "frame " << frame;
+            }
+            EXPECT_GT(row.back()->getLinearVelocity().x, 0.1f * kSpeed);  // the push went along the row
+        }
+    }
+}
+
 }  // namespace

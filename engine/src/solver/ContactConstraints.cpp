@@ -87,8 +87,10 @@ Softness MakeSoftness(btScalar hertz, btScalar dampingRatio, btScalar h) {
     return {omega / a1, a2 / (1 + a2)};
 }
 
-void ContactConstraints::prepare(btDispatcher& dispatcher, const SolverBodies& bodies, btScalar step) {
+void ContactConstraints::prepare(btDispatcher& dispatcher, const SolverBodies& bodies, btScalar step,
+                                 const btVector3& upward) {
     h = step;
+    up = upward;
     inverseH = 1 / h;
     const btScalar hertz = btMin(kContactHertz, btScalar(0.25) * inverseH);
     contactSoftness = MakeSoftness(hertz, kContactDampingRatio, h);
@@ -154,7 +156,13 @@ void ContactConstraints::prepare(btDispatcher& dispatcher, const SolverBodies& b
 
 // Each body's level: 0 for a body that cannot move, then the fewest contacts
 // to one (breadth first). A pair between two levels rests the higher body
-// on the lower one.
+// on the lower one where it lies above it: the normal from the lower body
+// to the higher points up, against gravity. Levels count contacts, not
+// height, and in a pile a sphere of a higher level often lies beside or
+// below one of a lower level, pressed by it; held there, the lower one gave
+// its push and took none back, and a pile of 4000 spheres boiled (499 J at
+// 10 s, spheres at 4 m/s; 14 J with the higher body above). Without gravity
+// every pair between two levels takes part.
 void ContactConstraints::rankUpwards(const SolverBodies& bodies) {
     constexpr int kUnreached = 1 << 30;
     level.assign(size_t(bodies.size()), kUnreached);
@@ -174,7 +182,10 @@ void ContactConstraints::rankUpwards(const SolverBodies& bodies) {
     for (const Pair& pair : pairs) {
         const int la = level[size_t(points[size_t(pair.first)].a)];
         const int lb = level[size_t(points[size_t(pair.first)].b)];
-        const int lower = la < lb ? 0 : lb < la ? 1 : -1;
+        int lower = la < lb ? 0 : lb < la ? 1 : -1;
+        // The normal points from b to a: up from b when b is the lower.
+        const btScalar rise = points[size_t(pair.first)].normal.dot(up) * (lower == 1 ? 1 : -1);
+        if (lower >= 0 && !up.isZero() && rise <= 0) lower = -1;
         for (int i = pair.first; i < pair.first + pair.count; ++i) {
             Point& p = points[size_t(i)];
             p.lower = lower;

@@ -18,12 +18,13 @@
 //   ground up solves each pair to convergence with its lower body held
 //   still, so that a light body carries a heavy one as firmly as the ground
 //   does. A body's level is its number of contacts from a body that cannot
-//   move. The pass's impulses join the point's own, so that the relax
-//   passes after it bound each point's friction by everything applied in
-//   the sub-step (counted apart, a cube on a slope at 0.97 of its friction
-//   angle was held twice over and did not slide), but are not kept for the
-//   next warm start, save the friction of a point against a body that
-//   cannot move (below).
+//   move; a pair between two levels takes part where the higher body lies
+//   above the lower one (against gravity). The pass's impulses join the
+//   point's own, so that the relax passes after it bound each point's
+//   friction by everything applied in the sub-step (counted apart, a cube
+//   on a slope at 0.97 of its friction angle was held twice over and did
+//   not slide), but are not kept for the next warm start, save the friction
+//   of a point against a body that cannot move (below).
 // - Warm start: every point starts from the normal impulse it ended the
 //   last sub-step with, and a point against a body that cannot move from its
 //   friction too. Four corners in one plane can share a load in more than
@@ -59,8 +60,9 @@ public:
     // Every point of the manifolds the solve takes (awake island, contact
     // response), against the bodies as gathered: anchors, effective masses,
     // friction and restitution, and the impulses the point carried from
-    // the last solve as a warm start. h: the sub-step (s).
-    void prepare(btDispatcher& dispatcher, const SolverBodies& bodies, btScalar h);
+    // the last solve as a warm start. h: the sub-step (s); up: the unit
+    // vector against gravity, zero without gravity.
+    void prepare(btDispatcher& dispatcher, const SolverBodies& bodies, btScalar h, const btVector3& up);
     // The pairs that meet faster than kBounceSpeed within the sub-step leave
     // with their restitution, one pair after another until none approaches
     // (a tied pair with its rows' share of each push).
@@ -137,4 +139,5 @@ private:
     std::vector<int> level;  // per solver body
     Softness contactSoftness, staticSoftness;
     btScalar h = 0, inverseH = 0;
+    btVector3 up{0, 0, 0};  // unit, against gravity; zero without gravity
 };

@@ -34,7 +34,8 @@ constexpr btScalar kJointErp = 0.2f;
 void Solver::prepare(DynamicsWorld& world, btScalar step) {
     h = step;
     bodies.gather(world.getCollisionObjectArray());
-    contacts.prepare(*world.getDispatcher(), bodies, h);
+    const btVector3 gravity = world.getGravity();
+    contacts.prepare(*world.getDispatcher(), bodies, h, gravity.isZero() ? gravity : -gravity.normalized());
     world.gatherAwakeConstraints(awakeConstraints);
     joints.prepare(awakeConstraints, bodies, h, kJointErp);
     contacts.selectBesideJoints(joints, bodies);

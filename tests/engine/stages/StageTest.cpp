@@ -102,7 +102,7 @@ TEST(BounceStage, SeparatesAtRestitutionTimesTheApproachKeepingMomentumWithoutAd
         objects.push_back(pair.b.get());
         bodies.gather(objects);
         ContactConstraints contacts;
-        contacts.prepare(pair.dispatcher, bodies, btScalar(1) / 240);
+        contacts.prepare(pair.dispatcher, bodies, btScalar(1) / 240, btVector3(0, 1, 0));
         contacts.bounce(bodies, JointRows());
         bodies.writeVelocities();
 
