@@ -57,8 +57,8 @@ TEST(MassRatio, StacksOfThirtyStandForAMinuteWithAndWithoutSleep) {
 }
 
 // A heavy body that touches a light one only from below its centre carries
-// none of its weight on it, so the stacks' holding of the lower body must
-// not reach it. A small sphere 10 and 100 times the mass of each sphere of
+// none of its weight on it, so the pass that holds a lower body still for
+// the stacks above must not hold the light one for it. A small sphere 10 and 100 times the mass of each sphere of
 // a touching row on the ground, in the air and moving along the row at
 // 0.5 m/s, meets the first from 1 to 15 cm below its centre. Nothing is
 // rough (friction 0 everywhere) and every outside force is vertical, so
@@ -87,7 +87,7 @@ TEST(MassRatio, ABodyPressingFromBelowAnotherKeepsTheMomentum) {
             NxActor* small = w.sphere(NxVec3(x, kRadius - below, 0), kSmallRadius, density(ratio, kSmallRadius));
             small->setLinearVelocity(NxVec3(kSpeed, 0, 0));
             const float before = ratio * kSpeed;  // kg m/s
-            // 12 frames: the small sphere meets the row and has not reached the ground.
+            // 12 frames: the small sphere meets the row (from 15 cm below it lands at the end).
             for (int frame = 0; frame < 12; ++frame) {
                 w.step(1);
                 float momentum = small->getMass() * small->getLinearVelocity().x;
