@@ -58,12 +58,13 @@ TEST(MassRatio, StacksOfThirtyStandForAMinuteWithAndWithoutSleep) {
 
 // A heavy body that touches a light one only from below its centre carries
 // none of its weight on it, so the pass that holds a lower body still for
-// the stacks above must not hold the light one for it. A small sphere 10 and 100 times the mass of each sphere of
-// a touching row on the ground, in the air and moving along the row at
-// 0.5 m/s, meets the first from 1 to 15 cm below its centre. Nothing is
-// rough (friction 0 everywhere) and every outside force is vertical, so
-// the horizontal momentum of the lot stays what the small sphere brought.
-// Held as if it rested on the row, the small sphere lost 2-6 % of it.
+// the stacks above must not hold the light one for it. A small sphere 10
+// and 100 times the mass of each sphere of a touching row on the ground, in
+// the air and moving along the row at 0.5 m/s, meets the first from 1 to
+// 15 cm below its centre. Nothing is rough (friction 0 everywhere) and
+// every outside force is vertical, so the horizontal momentum of the lot
+// stays what the small sphere brought. Held as if it rested on the row, the
+// small sphere lost 2-6 % of it.
 TEST(MassRatio, ABodyPressingFromBelowAnotherKeepsTheMomentum) {
     constexpr float kRadius = 0.45f, kSmallRadius = 0.15f;  // m
     constexpr int kRow = 8;
@@ -77,7 +78,7 @@ TEST(MassRatio, ABodyPressingFromBelowAnotherKeepsTheMomentum) {
             material->setDynamicFriction(0);
             material->setRestitution(0);
             const auto density = [](float mass, float radius) {
-                return mass / (4.0f / 3 * NxPi * radius * radius * radius);
+                return NxGetUtilLib()->NxComputeSphereDensity(radius, mass);
             };
             std::vector<NxActor*> row;
             for (int i = 0; i < kRow; ++i)
@@ -86,7 +87,7 @@ TEST(MassRatio, ABodyPressingFromBelowAnotherKeepsTheMomentum) {
             const float x = -std::sqrt(std::pow(kRadius + kSmallRadius, 2.0f) - below * below) - 0.02f;
             NxActor* small = w.sphere(NxVec3(x, kRadius - below, 0), kSmallRadius, density(ratio, kSmallRadius));
             small->setLinearVelocity(NxVec3(kSpeed, 0, 0));
-            const float before = ratio * kSpeed;  // kg m/s
+            const float before = small->getMass() * kSpeed;  // kg m/s
             // 12 frames: the small sphere meets the row (from 15 cm below it lands at the end).
             for (int frame = 0; frame < 12; ++frame) {
                 w.step(1);

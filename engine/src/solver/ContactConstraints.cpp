@@ -88,9 +88,8 @@ Softness MakeSoftness(btScalar hertz, btScalar dampingRatio, btScalar h) {
 }
 
 void ContactConstraints::prepare(btDispatcher& dispatcher, const SolverBodies& bodies, btScalar step,
-                                 const btVector3& upward) {
+                                 const btVector3& up) {
     h = step;
-    up = upward;
     inverseH = 1 / h;
     const btScalar hertz = btMin(kContactHertz, btScalar(0.25) * inverseH);
     contactSoftness = MakeSoftness(hertz, kContactDampingRatio, h);
@@ -151,7 +150,7 @@ void ContactConstraints::prepare(btDispatcher& dispatcher, const SolverBodies& b
     besideJoints.clear();
     tieOf.assign(points.size(), -1);
     ties.clear();
-    rankUpwards(bodies);
+    rankUpwards(bodies, up);
 }
 
 // Each body's level: 0 for a body that cannot move, then the fewest contacts
@@ -163,7 +162,7 @@ void ContactConstraints::prepare(btDispatcher& dispatcher, const SolverBodies& b
 // its push and took none back, and a pile of 4000 spheres boiled (499 J at
 // 10 s, spheres at 4 m/s; 14 J with the higher body above). Without gravity
 // every pair between two levels takes part.
-void ContactConstraints::rankUpwards(const SolverBodies& bodies) {
+void ContactConstraints::rankUpwards(const SolverBodies& bodies, const btVector3& up) {
     constexpr int kUnreached = 1 << 30;
     level.assign(size_t(bodies.size()), kUnreached);
     for (int i = 0; i < bodies.size(); ++i)
@@ -184,8 +183,8 @@ void ContactConstraints::rankUpwards(const SolverBodies& bodies) {
         const int lb = level[size_t(points[size_t(pair.first)].b)];
         int lower = la < lb ? 0 : lb < la ? 1 : -1;
         // The normal points from b to a: up from b when b is the lower.
-        const btScalar rise = points[size_t(pair.first)].normal.dot(up) * (lower == 1 ? 1 : -1);
-        if (lower >= 0 && !up.isZero() && rise <= 0) lower = -1;
+        const btScalar rise = points[size_t(pair.first)].normal.dot(up);
+        if (lower >= 0 && !up.isZero() && (lower == 1 ? rise : -rise) <= 0) lower = -1;
         for (int i = pair.first; i < pair.first + pair.count; ++i) {
             Point& p = points[size_t(i)];
             p.lower = lower;

@@ -128,7 +128,8 @@ private:
     // (accumulated in `joints`) where their bounds allow it.
     void solvePoint(SolverBodies& bodies, Point& p, bool useBias, bool upwards, const ContactTie* tie = nullptr,
                     JointRows* joints = nullptr);
-    void rankUpwards(const SolverBodies& bodies);
+    // up: as prepare's.
+    void rankUpwards(const SolverBodies& bodies, const btVector3& up);
 
     std::vector<Point> points;
     std::vector<Pair> pairs;
@@ -139,5 +140,4 @@ private:
     std::vector<int> level;  // per solver body
     Softness contactSoftness, staticSoftness;
     btScalar h = 0, inverseH = 0;
-    btVector3 up{0, 0, 0};  // unit, against gravity; zero without gravity
 };
