@@ -1,5 +1,7 @@
 #include "bullet/BulletContract.h"
 
+#include <cstring>
+
 namespace BulletContract {
 
 std::string VersionProblem(int version, bool doublePrecision) {
@@ -28,5 +30,16 @@ void SetSleepDelay(btScalar seconds) { gDeactivationTime = seconds; }
 int SolverIndex(const btCollisionObject& object) { return object.getCompanionId(); }
 
 void SetSolverIndex(btCollisionObject& object, int index) { object.setCompanionId(index); }
+
+btScalar ApartReach(const btBroadphasePair& pair) {
+    btScalar reach;
+    std::memcpy(&reach, &pair.m_internalTmpValue, sizeof reach);
+    return reach;
+}
+
+void SetApartReach(btBroadphasePair& pair, btScalar reach) {
+    pair.m_internalInfo1 = nullptr;  // the whole field, as Bullet makes it
+    std::memcpy(&pair.m_internalTmpValue, &reach, sizeof reach);
+}
 
 }  // namespace BulletContract

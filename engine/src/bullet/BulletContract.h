@@ -35,6 +35,10 @@
 //   frame, and a point reported with the result's wrapper and shape
 //   identifiers set to its triangle (as btConvexTriangleCallback sets them)
 //   reaches the contact-added callback as that triangle's.
+// - bullet/ApartSpheres (the dispatcher's near callback): defaultNearCallback
+//   tests a pair as the dispatcher would; btSphereSphereCollisionAlgorithm
+//   adds a point only where |origin0 - origin1| (btVector3::length) is at
+//   most the sum of the radii, and otherwise leaves an empty manifold empty.
 // - joints/ (btTypedConstraint): getInfo1 and getInfo2 write rows (rowskip,
 //   fps, erp) that the engine's solver reads; getFixedBody.
 // - step/MeshSmoothing (btAdjustInternalEdgeContacts): may rewrite a new
@@ -87,5 +91,14 @@ void SetSleepDelay(btScalar seconds);
 // id; the engine's solver, which replaces it, keeps its own there (-1: none).
 int SolverIndex(const btCollisionObject& object);
 void SetSolverIndex(btCollisionObject& object, int index);
+
+// --- What the narrow phase knows of a broad-phase pair ------------------------
+//
+// A broad-phase pair's m_internalInfo1, which Bullet sets to zero when it
+// makes the pair and otherwise leaves alone, carries the sum of the radii
+// (m) of a pair of two spheres whose manifold was empty after its last test
+// (bullet/ApartSpheres.h); 0 for any other pair.
+btScalar ApartReach(const btBroadphasePair& pair);
+void SetApartReach(btBroadphasePair& pair, btScalar reach);
 
 }  // namespace BulletContract

@@ -5,6 +5,7 @@
 
 #include "SleepSettings.h"  // engine/shared: also the peer's
 #include "actors/Actor.h"
+#include "bullet/ApartSpheres.h"
 #include "bullet/BoxBoxAlgorithm.h"
 #include "bullet/BoxMeshAlgorithm.h"
 #include "bullet/BroadPhase.h"
@@ -32,6 +33,7 @@ Scene::Scene(const NxSceneDesc& desc)
     UseSpeculativeBoxContacts(*dispatcher);     // box edges act at both ends from their first touch
     UseCornerPlaneContacts(*dispatcher);        // boxes and hulls stand on a plane at once
     UseBoxMeshContacts(*dispatcher);            // boxes on meshes: four points spanning the whole patch
+    SkipApartSpheres(*dispatcher);              // pairs of spheres known apart skip their test
     dynamicsWorld->setGravity(ToBt(gravity));
     BulletContract::SetSleepDelay(kSleepTime);  // process-wide in Bullet; every scene uses the same value
     BulletContract::InstallContactAddedHook(OnContactAdded);

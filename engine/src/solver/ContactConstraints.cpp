@@ -48,14 +48,6 @@ btScalar InverseMassAlong(const SolverBody& body, const btVector3& arm, const bt
 
 btScalar Inverted(btScalar k) { return k > 0 ? 1 / k : 0; }
 
-// A body as a point sees it when the point holds it still.
-SolverBody Held(const SolverBody& body) {
-    SolverBody held = body;
-    held.inverseMass = 0;
-    held.inverseInertia = btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    return held;
-}
-
 // A point's friction impulse is kept between sub-steps in the manifold
 // point, as two components across the normal in the basis btPlaneSpace1
 // makes of it (N s): the point's own tangents follow its slip and change
@@ -167,16 +159,22 @@ void ContactConstraints::rankUpwards(const SolverBodies& bodies, const btVector3
     level.assign(size_t(bodies.size()), kUnreached);
     for (int i = 0; i < bodies.size(); ++i)
         if (bodies[i].inverseMass == 0) level[size_t(i)] = 0;
+    // The pairs' two bodies side by side: the rounds read nothing else.
+    ends.clear();
+    for (const Pair& pair : pairs) ends.push_back({points[size_t(pair.first)].a, points[size_t(pair.first)].b});
     for (int round = 0;; ++round) {
         bool reached = false;
-        for (const Pair& pair : pairs) {
-            int& la = level[size_t(points[size_t(pair.first)].a)];
-            int& lb = level[size_t(points[size_t(pair.first)].b)];
+        for (const auto& [a, b] : ends) {
+            int& la = level[size_t(a)];
+            int& lb = level[size_t(b)];
             if (la == round && lb > round + 1) lb = round + 1, reached = true;
             if (lb == round && la > round + 1) la = round + 1, reached = true;
         }
         if (!reached) break;
     }
+    // The pairs with a lower side, by the lower side's level (a stable
+    // counting sort: pairs of one level keep the manifolds' order).
+    upwardLevels.clear();
     upwardPairs.clear();
     for (const Pair& pair : pairs) {
         const int la = level[size_t(points[size_t(pair.first)].a)];
@@ -189,21 +187,26 @@ void ContactConstraints::rankUpwards(const SolverBodies& bodies, const btVector3
             Point& p = points[size_t(i)];
             p.lower = lower;
             if (lower < 0) continue;
-            const SolverBody a = lower == 0 ? Held(bodies[p.a]) : bodies[p.a];
-            const SolverBody b = lower == 1 ? Held(bodies[p.b]) : bodies[p.b];
-            p.upwardNormalMass =
-                Inverted(InverseMassAlong(a, p.armA, p.normal) + InverseMassAlong(b, p.armB, p.normal));
-            for (int k = 0; k < 2; ++k)
-                p.upwardTangentMass[k] =
-                    Inverted(InverseMassAlong(a, p.armA, p.tangent[k]) + InverseMassAlong(b, p.armB, p.tangent[k]));
+            // The held body adds nothing to what a push meets.
+            const bool aMoves = lower == 1;
+            const SolverBody& moving = aMoves ? bodies[p.a] : bodies[p.b];
+            const btVector3& arm = aMoves ? p.armA : p.armB;
+            p.upwardNormalMass = Inverted(InverseMassAlong(moving, arm, p.normal));
+            for (int k = 0; k < 2; ++k) p.upwardTangentMass[k] = Inverted(InverseMassAlong(moving, arm, p.tangent[k]));
         }
-        if (lower >= 0) upwardPairs.push_back(pair);
+        if (lower < 0) continue;
+        upwardPairs.push_back(pair);
+        upwardLevels.push_back(std::min(la, lb));
     }
-    std::stable_sort(upwardPairs.begin(), upwardPairs.end(), [&](const Pair& x, const Pair& y) {
-        const Point& p = points[size_t(x.first)];
-        const Point& q = points[size_t(y.first)];
-        return std::min(level[size_t(p.a)], level[size_t(p.b)]) < std::min(level[size_t(q.a)], level[size_t(q.b)]);
-    });
+    int levels = 0;
+    for (int l : upwardLevels) levels = std::max(levels, l + 1);
+    startOfLevel.assign(size_t(levels) + 1, 0);
+    for (int l : upwardLevels) ++startOfLevel[size_t(l) + 1];
+    for (int l = 0; l < levels; ++l) startOfLevel[size_t(l) + 1] += startOfLevel[size_t(l)];
+    sortedPairs.resize(upwardPairs.size());
+    for (size_t i = 0; i < upwardPairs.size(); ++i)
+        sortedPairs[size_t(startOfLevel[size_t(upwardLevels[i])]++)] = upwardPairs[i];
+    upwardPairs.swap(sortedPairs);
 }
 
 void ContactConstraints::bounce(SolverBodies& bodies, const JointRows& joints) {

@@ -41,6 +41,7 @@
 //   stacks of 1:100 masses walk.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "solver/ContactTie.h"
@@ -138,6 +139,11 @@ private:
     std::vector<int> tieOf;         // per point: its tie in `ties`, or -1
     std::vector<ContactTie> ties;
     std::vector<int> level;  // per solver body
+    // Reused from sub-step to sub-step by rankUpwards: each pair's two
+    // bodies, and the counting sort's levels, their starts and its output.
+    std::vector<std::pair<int, int>> ends;
+    std::vector<int> upwardLevels, startOfLevel;
+    std::vector<Pair> sortedPairs;
     Softness contactSoftness, staticSoftness;
     btScalar h = 0, inverseH = 0;
 };

@@ -130,6 +130,8 @@ constexpr Hook kHooks[] = {
     //  reads                                            writes
     {"narrow phase",   "broad-phase boxes (bullet/BroadPhase)",
      "bodies' boxes, velocities",                        "the sweep's boxes, enlarged ahead of motion"},
+    {"narrow phase",   "pair entry (bullet/ApartSpheres)",
+     "pairs' last result, sphere centres",               "pairs of spheres known apart pass over their test"},
     {"narrow phase",   "pair tests (bullet/BoxBoxAlgorithm, SphereAlgorithms, CornerPlaneAlgorithm, BoxMeshAlgorithm, FlatFaceManifolds)",
      "box, sphere, plane, hull and triangle shapes",     "points: boxes within 2 cm, spheres direct, every corner on a plane, boxes on meshes spanning the patch, flat faces whole"},
     {"narrow phase",   "contact added: mesh seams (step/MeshSmoothing)",
