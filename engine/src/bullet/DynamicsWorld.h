@@ -14,8 +14,14 @@
 //
 // Continuous collision. Bullet predicts every awake body's pose each
 // sub-step to find the few that move farther than their continuous-collision
-// threshold. A body's predicted move is its velocity times the sub-step, so
-// the bodies clearly slower than that are left out before Bullet's pass.
+// threshold, and widens every body's box to cover the predicted pose. A
+// body's predicted move is its velocity times the sub-step, so the bodies
+// clearly slower than that are left out before Bullet's pass, and only the
+// fast ones are predicted: the others' boxes cover where they are, and the
+// broad phase enlarges them ahead of their motion by a whole frame's
+// (bullet/BroadPhase.h). The prediction (a rotation integrated with sines
+// and a matrix turned back into a quaternion) was 3 % of the machine's
+// frame with 2000 thrown spheres.
 #pragma once
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -30,13 +36,15 @@ public:
     // Every awake kinematic body's velocity from its move over the last h
     // seconds (s): the solver pushes with it.
     void updateKinematicVelocities(btScalar h) { saveKinematicState(h); }
-    // Damping, then the pose each awake body would reach in h seconds
-    // untouched: the broad phase and continuous collision look along it.
-    // Bullet's own loop (predictUnconstraintMotion) also runs over the
-    // sleeping bodies, which stand still.
+    // Damping, then, for the bodies fast enough for continuous collision,
+    // the pose each would reach in h seconds untouched: continuous
+    // collision looks along it, and their boxes cover it. Every other awake
+    // body's predicted pose is its pose. Bullet's own loop
+    // (predictUnconstraintMotion) also runs over the sleeping bodies, which
+    // stand still.
     void predictMotion(btScalar h);
-    // Swept contacts for the bodies fast enough for continuous collision,
-    // along their predicted motion over h seconds.
+    // Swept contacts for the bodies predictMotion found fast enough for
+    // continuous collision, along their predicted motion over h seconds.
     void findSweptContacts(btScalar h);
     // The manifolds findSweptContacts made (Bullet adds their points without
     // the contact-added hook).

@@ -78,7 +78,7 @@ constexpr Stage kStages[] = {
     {"gravity",                 Whose::Bullet, Gravity,
      "gravity, masses",                                  "awake bodies' force"},
     {"predicted motion",        Whose::Bullet, PredictedMotion,
-     "velocities, forces, damping",                      "velocities (damped); predicted poses"},
+     "velocities, forces, damping",                      "velocities (damped); fast bodies and their predicted poses"},
     {"swept contacts",          Whose::Bullet, SweptContacts,
      "fast bodies (chosen by the engine), poses",        "swept manifolds"},
     {"swept contact materials", Whose::Engine, SweptContactMaterials,
