@@ -1,8 +1,9 @@
 // The shortcuts the scene's step takes for speed, each against what it must
 // not change: the broad phase keeps enlarged boxes (pairs must still be
 // found wherever bodies go), awake islands are solved in one group (sleeping
-// bodies must stay untouched), and bodies with equal principal moments skip
-// the gyroscopic step (the others must keep it).
+// bodies must stay untouched), pairs of spheres found apart skip their test
+// (they must still meet when they touch), and bodies with equal principal
+// moments skip the gyroscopic step (the others must keep it).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,6 +76,33 @@ TEST(BroadPhase, AScenePastThousandsOfBodiesKeepsEveryContact) {
     for (size_t i = 0; i < blocks.size(); ++i) ASSERT_NEAR(blocks[i]->getGlobalPosition().y, 0.2f, 2e-3f) << i;
     EXPECT_NEAR(dropped->getGlobalPosition().y, 0.6f, 2e-3f);
     EXPECT_NEAR(dropped->getGlobalPosition().x, 0.0f, 1e-3f);
+}
+
+TEST(NarrowPhase, SpheresFoundApartInOnePairMeetWhenTheyTouch) {
+    // Two spheres of 0.5 m rest 4 cm apart, within each other's enlarged
+    // box: their pair stands sub-step after sub-step, found apart each time
+    // (its test then left out while they stay apart). One drifts onto the
+    // other at 0.2 m/s, too slow to bounce, and must meet it at the sub-step
+    // they touch: the momentum shared, both at 0.1 m/s, never 1 mm into
+    // each other. Then the program moves a third sphere, long apart from the
+    // others, 2 cm into the second: the contact must be found and pushed out.
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0), .sleeplessBodies = true});
+    NxActor* a = w.sphere(NxVec3(0, 0, 0), 0.5f, 1000);
+    NxActor* b = w.sphere(NxVec3(1.04f, 0, 0), 0.5f, 1000);
+    NxActor* c = w.sphere(NxVec3(1.04f, 1.05f, 0), 0.5f, 1000);
+    for (NxActor* s : {a, b, c}) s->setLinearDamping(0), s->setAngularDamping(0);
+    w.step(30);
+    a->setLinearVelocity(NxVec3(0.2f, 0, 0));
+    for (int frame = 0; frame < 60; ++frame) {
+        w.step();
+        ASSERT_GT((b->getGlobalPosition() - a->getGlobalPosition()).magnitude(), 1 - 1e-3f) << "frame " << frame;
+    }
+    EXPECT_NEAR(a->getLinearVelocity().x, 0.1f, 5e-3f);
+    EXPECT_NEAR(b->getLinearVelocity().x, 0.1f, 5e-3f);
+
+    c->setGlobalPosition(b->getGlobalPosition() + NxVec3(0, 0.98f, 0));
+    w.step(60);
+    EXPECT_GT((c->getGlobalPosition() - b->getGlobalPosition()).magnitude(), 1 - 1e-3f);
 }
 
 TEST(SolverIslands, SleepingBodiesStayExactlyWhereTheySleep) {
