@@ -284,6 +284,18 @@ void ContactConstraints::updateGaps(const SolverBodies& bodies) {
         p.gap = p.separation + (bodies[p.a].pointMove(p.armA) - bodies[p.b].pointMove(p.armB)).dot(p.normal);
 }
 
+void ContactConstraints::updateTurns(const SolverBodies& bodies) {
+    for (Point& p : points) {
+        const btMatrix3x3& inverseA = bodies[p.a].inverseInertia;
+        const btMatrix3x3& inverseB = bodies[p.b].inverseInertia;
+        const btVector3* directions[3] = {&p.normal, &p.tangent[0], &p.tangent[1]};
+        for (int k = 0; k < 3; ++k) {
+            p.turnA[k] = inverseA * p.armA.cross(*directions[k]);
+            p.turnB[k] = inverseB * p.armB.cross(*directions[k]);
+        }
+    }
+}
+
 void ContactConstraints::warmStart(SolverBodies& bodies) const {
     for (const Point& p : points) {
         bodies[p.a].applyImpulse(p.normal * p.normalImpulse, p.armA);
@@ -399,8 +411,14 @@ void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias
         impulse = push(normalMass);
     }
     normalImpulse += impulse;
-    if (moveA) a.applyImpulse(p.normal * impulse, p.armA);
-    if (moveB) b.applyImpulse(p.normal * -impulse, p.armB);
+    if (moveA) {
+        a.linear += p.normal * (impulse * a.inverseMass);
+        a.angular += p.turnA[0] * impulse;
+    }
+    if (moveB) {
+        b.linear -= p.normal * (impulse * b.inverseMass);
+        b.angular -= p.turnB[0] * impulse;
+    }
 
     // Friction: both tangents, then the pair of them clamped to the cone.
     relative = a.velocityAt(p.armA) - b.velocityAt(p.armB);
@@ -414,14 +432,21 @@ void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias
         friction[0] *= scale;
         friction[1] *= scale;
     }
-    btVector3 change(0, 0, 0);
+    btScalar change[2];  // N s along each tangent
     for (int k = 0; k < 2; ++k) {
         friction[k] -= baseTangent[k];
-        change += p.tangent[k] * (friction[k] - tangentImpulse[k]);
+        change[k] = friction[k] - tangentImpulse[k];
         tangentImpulse[k] = friction[k];
     }
-    if (moveA) a.applyImpulse(change, p.armA);
-    if (moveB) b.applyImpulse(-change, p.armB);
+    const btVector3 slide = p.tangent[0] * change[0] + p.tangent[1] * change[1];  // N s
+    if (moveA) {
+        a.linear += slide * a.inverseMass;
+        a.angular += p.turnA[1] * change[0] + p.turnA[2] * change[1];
+    }
+    if (moveB) {
+        b.linear -= slide * b.inverseMass;
+        b.angular -= p.turnB[1] * change[0] + p.turnB[2] * change[1];
+    }
 }
 
 void ContactConstraints::store() const {

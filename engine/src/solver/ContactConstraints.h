@@ -72,6 +72,13 @@ public:
     // the start of the solve and of the relax (the bodies stand still
     // through the passes).
     void updateGaps(const SolverBodies& bodies);
+    // The turn a unit impulse along each point's normal and tangents gives
+    // each body, with the bodies' inertia as they now lie: at the start of
+    // the solve and of the relax, as the gaps. The passes then apply an
+    // impulse's turn as a scaled sum rather than a cross product and a
+    // matrix product per body each time (with 2000 spheres in the machine,
+    // the point solve went from 23 % of the frame to 17 %, and this 2 %).
+    void updateTurns(const SolverBodies& bodies);
     // Applies the warm-start impulses: normal and carried friction.
     void warmStart(SolverBodies& bodies) const;
     // One pass over every point: the normal (pushing out overlap when
@@ -93,10 +100,14 @@ public:
 
 private:
     struct Point {
-        int a, b;                    // solver bodies
-        btVector3 armA, armB;        // m: the point from each centre at prepare (world)
-        btVector3 normal;            // unit, from b to a
-        btVector3 tangent[2];        // unit, across the normal
+        int a, b;              // solver bodies
+        btVector3 armA, armB;  // m: the point from each centre at prepare (world)
+        btVector3 normal;      // unit, from b to a
+        btVector3 tangent[2];  // unit, across the normal
+        // rad/s per N s: the change of each body's spin that an impulse
+        // along the normal and the two tangents (on a; the opposite on b)
+        // gives: I^-1 (arm x direction), from updateTurns.
+        btVector3 turnA[3], turnB[3];
         btScalar separation;         // m at prepare (negative: overlap)
         btScalar gap;                // m: the separation now (updateGaps)
         btScalar normalMass;         // kg: 1 / what a unit impulse along the normal meets

@@ -45,6 +45,7 @@ void Solver::integrateForces() { bodies.integrateForces(h); }
 
 void Solver::solve() {
     contacts.updateGaps(bodies);
+    contacts.updateTurns(bodies);
     for (int pass = 0; pass < kSolvePasses; ++pass) {
         solveJoints(kJointPassesPerPass);
         contacts.solve(bodies, true);
@@ -69,6 +70,7 @@ void Solver::solveJoints(int mostPasses) {
 void Solver::relax() {
     bodies.readMotion();
     contacts.updateGaps(bodies);
+    contacts.updateTurns(bodies);
     joints.holdRates(bodies);
     for (int pass = 0; pass < kRelaxPasses; ++pass) {
         solveJoints(kJointPassesPerPass);
