@@ -16,7 +16,11 @@
 //   what they say; the island manager with setSplitIslands(false) still
 //   decides sleep in buildIslands; a sleeping body's velocities are zero
 //   (updateActivationState), so the predicted motion of our own and the box
-//   update (setForceUpdateAllAabbs(false)) can leave it out.
+//   update (setForceUpdateAllAabbs(false)) can leave it out; the box update
+//   widens a dynamic body's box over its interpolation transform, and
+//   createPredictiveContactsInternal and integrateTransforms predict the
+//   poses they need themselves, so a slow body's interpolation transform
+//   may be its pose.
 // - bullet/BroadPhase (bt32BitAxisSweep3): a handle's m_aabbMin/Max hold
 //   the box setAabb last handed it (createProxy leaves them unset); while
 //   the sweep is full, handles 1 to its capacity are all in use and hold
