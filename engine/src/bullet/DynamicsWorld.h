@@ -36,10 +36,9 @@ public:
     // Every awake kinematic body's velocity from its move over the last h
     // seconds (s): the solver pushes with it.
     void updateKinematicVelocities(btScalar h) { saveKinematicState(h); }
-    // Damping, then, for the bodies fast enough for continuous collision,
-    // the pose each would reach in h seconds untouched: continuous
-    // collision looks along it, and their boxes cover it. Every other awake
-    // body's predicted pose is its pose. Bullet's own loop
+    // Damping, then the bodies fast enough for continuous collision, each
+    // with the pose it would reach in h seconds untouched, which its box
+    // covers. Every other awake body's predicted pose is its pose. Bullet's own loop
     // (predictUnconstraintMotion) also runs over the sleeping bodies, which
     // stand still.
     void predictMotion(btScalar h);
