@@ -172,10 +172,9 @@ void ContactConstraints::rankUpwards(const SolverBodies& bodies, const btVector3
         }
         if (!reached) break;
     }
-    // The pairs with a lower side, by the lower side's level (a stable
-    // counting sort: pairs of one level keep the manifolds' order).
-    upwardLevels.clear();
-    upwardPairs.clear();
+    // The pairs with a lower side, by the lower side's level (stable: pairs
+    // of one level keep the manifolds' order).
+    ranked.clear();
     for (const Pair& pair : pairs) {
         const int la = level[size_t(points[size_t(pair.first)].a)];
         const int lb = level[size_t(points[size_t(pair.first)].b)];
@@ -194,19 +193,11 @@ void ContactConstraints::rankUpwards(const SolverBodies& bodies, const btVector3
             p.upwardNormalMass = Inverted(InverseMassAlong(moving, arm, p.normal));
             for (int k = 0; k < 2; ++k) p.upwardTangentMass[k] = Inverted(InverseMassAlong(moving, arm, p.tangent[k]));
         }
-        if (lower < 0) continue;
-        upwardPairs.push_back(pair);
-        upwardLevels.push_back(std::min(la, lb));
+        if (lower >= 0) ranked.push_back({std::min(la, lb), pair});
     }
-    int levels = 0;
-    for (int l : upwardLevels) levels = std::max(levels, l + 1);
-    startOfLevel.assign(size_t(levels) + 1, 0);
-    for (int l : upwardLevels) ++startOfLevel[size_t(l) + 1];
-    for (int l = 0; l < levels; ++l) startOfLevel[size_t(l) + 1] += startOfLevel[size_t(l)];
-    sortedPairs.resize(upwardPairs.size());
-    for (size_t i = 0; i < upwardPairs.size(); ++i)
-        sortedPairs[size_t(startOfLevel[size_t(upwardLevels[i])]++)] = upwardPairs[i];
-    upwardPairs.swap(sortedPairs);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    upwardPairs.clear();
+    for (const auto& [lowerLevel, pair] : ranked) upwardPairs.push_back(pair);
 }
 
 void ContactConstraints::bounce(SolverBodies& bodies, const JointRows& joints) {
@@ -404,6 +395,13 @@ void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias
         return btMax(baseNormal + normalImpulse - mass * massScale * (relative.dot(p.normal) + bias), btScalar(0)) -
                baseNormal - normalImpulse;
     };
+    // Equal and opposite on the two bodies, on each only where the pass
+    // moves it.
+    const auto apply = [&](const btVector3& direction, btScalar amount, const btVector3& turnA,
+                           const btVector3& turnB) {
+        if (moveA) a.applyImpulse(direction, amount, turnA);
+        if (moveB) b.applyImpulse(direction, -amount, -turnB);
+    };
     btScalar impulse = tie ? push(tie->normalMass) : push(normalMass);
     if (tie && tie->holds(*joints, impulse)) {
         for (int r = 0; r < tie->count; ++r) joints->applyImpulse(bodies, tie->row[r], tie->share[r] * impulse);
@@ -411,14 +409,7 @@ void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias
         impulse = push(normalMass);
     }
     normalImpulse += impulse;
-    if (moveA) {
-        a.linear += p.normal * (impulse * a.inverseMass);
-        a.angular += p.turnA[0] * impulse;
-    }
-    if (moveB) {
-        b.linear -= p.normal * (impulse * b.inverseMass);
-        b.angular -= p.turnB[0] * impulse;
-    }
+    apply(p.normal, impulse, p.turnA[0] * impulse, p.turnB[0] * impulse);
 
     // Friction: both tangents, then the pair of them clamped to the cone.
     relative = a.velocityAt(p.armA) - b.velocityAt(p.armB);
@@ -439,14 +430,7 @@ void ContactConstraints::solvePoint(SolverBodies& bodies, Point& p, bool useBias
         tangentImpulse[k] = friction[k];
     }
     const btVector3 slide = p.tangent[0] * change[0] + p.tangent[1] * change[1];  // N s
-    if (moveA) {
-        a.linear += slide * a.inverseMass;
-        a.angular += p.turnA[1] * change[0] + p.turnA[2] * change[1];
-    }
-    if (moveB) {
-        b.linear -= slide * b.inverseMass;
-        b.angular -= p.turnB[1] * change[0] + p.turnB[2] * change[1];
-    }
+    apply(slide, 1, p.turnA[1] * change[0] + p.turnA[2] * change[1], p.turnB[1] * change[0] + p.turnB[2] * change[1]);
 }
 
 void ContactConstraints::store() const {

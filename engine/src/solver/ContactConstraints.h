@@ -151,10 +151,9 @@ private:
     std::vector<ContactTie> ties;
     std::vector<int> level;  // per solver body
     // Reused from sub-step to sub-step by rankUpwards: each pair's two
-    // bodies, and the counting sort's levels, their starts and its output.
+    // bodies, and the pairs with a lower side with that side's level.
     std::vector<std::pair<int, int>> ends;
-    std::vector<int> upwardLevels, startOfLevel;
-    std::vector<Pair> sortedPairs;
+    std::vector<std::pair<int, Pair>> ranked;
     Softness contactSoftness, staticSoftness;
     btScalar h = 0, inverseH = 0;
 };

@@ -27,6 +27,13 @@ struct SolverBody {
         linear += impulse * inverseMass;
         angular += inverseInertia * arm.cross(impulse);
     }
+    // An impulse of `amount` (N s) along `direction`, with the turn it gives
+    // this body (rad/s) already found by the caller, as the contact solve
+    // keeps each point's turn per unit impulse.
+    void applyImpulse(const btVector3& direction, btScalar amount, const btVector3& turn) {
+        linear += direction * (amount * inverseMass);
+        angular += turn;
+    }
     btVector3 velocityAt(const btVector3& arm) const { return PointVelocity(linear, angular, arm); }
 };
 
