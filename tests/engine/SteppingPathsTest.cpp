@@ -2,8 +2,10 @@
 // not change: the broad phase keeps enlarged boxes (pairs must still be
 // found wherever bodies go), awake islands are solved in one group (sleeping
 // bodies must stay untouched), pairs of spheres found apart skip their test
-// (they must still meet when they touch), and bodies with equal principal
-// moments skip the gyroscopic step (the others must keep it).
+// (they must still meet when they touch), bodies with equal principal
+// moments skip the gyroscopic step (the others must keep it), and the
+// contact solve keeps each point's turn per unit impulse (it must follow
+// the body's inertia as the body turns).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,6 +156,43 @@ TEST(Gyroscopic, SpinOfASphereStaysAndAnUnevenBodyKeepsItsAngularMomentum) {
     // cent.
     EXPECT_LT((WorldAngularMomentum(brick) - momentum).magnitude(), 0.05f * momentum.magnitude());
     EXPECT_GT((brick->getAngularVelocity() - spin).magnitude(), 0.1f * spin.magnitude());
+}
+
+TEST(Gyroscopic, TwoSpinningBricksThatCollideKeepTheirMomentum) {
+    // No gravity, no damping, no friction: the only forces are the contact's
+    // pushes along its normal, equal and opposite at one point, so the two
+    // bricks' momentum and their angular momentum about any fixed point
+    // stay. Made 5 cm into each other and spun fast about tilted axes, they
+    // push apart over several sub-steps while each turns by about 5 degrees
+    // in one: a solve that applied its pushes through the inertia of a
+    // brick as it lay at the sub-step's start, rather than as it lies when
+    // the push comes, changes L by about 1 %.
+    TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0), .undampedBodies = true});
+    NxMaterial* m = w.scene->getMaterialFromIndex(0);
+    m->setStaticFriction(0);
+    m->setDynamicFriction(0);
+    m->setRestitution(0);
+    NxActor* a = w.box(NxVec3(0, 0, 0), NxVec3(0.1f, 0.4f, 0.8f), 1000);
+    NxActor* b = w.box(NxVec3(0.15f, 0.3f, 0.2f), NxVec3(0.1f, 0.4f, 0.8f), 1000);
+    for (NxActor* x : {a, b}) x->setMaxAngularVelocity(0);  // no cap
+    a->setAngularVelocity(NxVec3(3, 20, 2));
+    b->setAngularVelocity(NxVec3(-4, -15, 6));
+    const auto momentum = [&] { return a->getLinearVelocity() * a->getMass() + b->getLinearVelocity() * b->getMass(); };
+    const auto angularMomentum = [&] {  // about the origin
+        NxVec3 l(0, 0, 0);
+        for (NxActor* x : {a, b})
+            l += WorldAngularMomentum(x) + x->getCMassGlobalPosition().cross(x->getLinearVelocity() * x->getMass());
+        return l;
+    };
+    const NxVec3 l0 = angularMomentum();
+    w.step(30);
+    // They met and parted: each now moves.
+    ASSERT_GT(a->getLinearVelocity().magnitude(), 0.5f);
+    ASSERT_GT((a->getGlobalPosition() - b->getGlobalPosition()).magnitude(), 1.0f);
+    // Each push meets the bricks where they were at the sub-step's start (a
+    // point moves a few cm over one), which leaves about 0.1 %.
+    EXPECT_LT(momentum().magnitude(), 1e-3f * a->getMass() * a->getLinearVelocity().magnitude());
+    EXPECT_LT((angularMomentum() - l0).magnitude(), 4e-3f * l0.magnitude());
 }
 
 }  // namespace
