@@ -8,23 +8,41 @@
 // down in 10 s. After Bullet's sleep timers, each slow body's velocity and
 // angular velocity are averaged over the last kSpeedUpWindow, which leaves
 // the steady motion and smooths out the flicker of a body in a pile (which
-// goes back and forth at several mm/s); a body whose averaged speed or
-// turning rate rises by kSpeedUp or kTurnUp above the lowest it has had
-// since its timer started is speeding up, and its timer starts again. A
-// body at rest, flickering, slowing down or swinging ever less keeps its
-// timer and sleeps as before. What it assumes of Bullet's timers:
-// bullet/BulletContract.h.
+// goes back and forth at several mm/s). A body whose motion, so averaged,
+// rises by kSpeedUp above the lowest it has had within the last sleep delay
+// is speeding up, and its timer starts again. A body at rest, flickering,
+// slowing down or swinging ever less keeps its timer and sleeps as before.
+//
+// The motion is measured as one speed, sqrt(2 E / m) = sqrt(v.v + w.I w / m)
+// (m/s, E the kinetic energy): a body speeds up when its energy grows. The
+// spin of a sphere in a pile flickers freely (a point contact hardly holds
+// it), and a turning rate measured on its own caught that flicker as
+// speeding up; weighed by the body's inertia it counts as little as the
+// energy it carries. The lowest is kept over the last delay only, not since
+// the timer started: a body of a large island waits, its timer running,
+// until every other body's has run too, and over seconds its flicker rises
+// above any lowest so far. With both, a pile of 500 spheres that never slept
+// in 25 s sleeps once its spheres stop rolling (12 s). What it assumes of
+// Bullet's timers: bullet/BulletContract.h.
 #pragma once
 
-#include "bullet/Convert.h"
+#include <array>
 
-// A slow body's averaged motion since its sleep timer (last) started.
+#include "bullet/Convert.h"
+#include "step/Thresholds.h"
+
+// A slow body's averaged motion while its sleep timer runs, and the lowest
+// of it over the last sleep delay, window by window.
 struct SlowSpell {
     bool running = false;         // the timer is running
     btVector3 velocity{0, 0, 0};  // m/s, averaged
     btVector3 turn{0, 0, 0};      // rad/s, averaged
-    btScalar lowestSpeed = 0;     // m/s: the least |velocity| since the timer started
-    btScalar lowestTurn = 0;      // rad/s
+    // m/s: the least motion (as above) in each of the last kSpeedUpWindows
+    // windows of kSpeedUpWindow; [window] is the one running, `elapsed`
+    // seconds in.
+    std::array<btScalar, kSpeedUpWindows> lowest{};
+    int window = 0;
+    btScalar elapsed = 0;
 };
 
 // After Bullet's sleep timers, h seconds (s) after the last call: restarts

@@ -16,14 +16,17 @@ constexpr btScalar kBounceSpeed = 1.0f;
 // their dynamic friction.
 constexpr btScalar kStaticFrictionSpeed = 0.05f;
 
-// Gain in averaged speed (m/s) or turning rate (rad/s) over the lowest
-// since a body's sleep timer started by which it counts as speeding up and
-// stays awake (step/SpeedingUp.h), a tenth of the default sleep thresholds,
-// and the time (s) over which the motion is averaged. Any body gaining more
-// than 0.025 m/s^2 or 0.0375 rad/s^2 is caught within the 0.5 s sleep delay
-// (the slowest slider of the engine's tests gains 0.049 m/s^2); the flicker
-// of dominoes lying in a pile (back and forth at up to 7 mm/s) averages out
-// to about a millimetre a second.
+// Gain in a body's averaged motion (m/s: sqrt(2 E / m), step/SpeedingUp.h)
+// over its lowest within the sleep delay by which it counts as speeding up
+// and stays awake, a tenth of the default linear sleep threshold, and the
+// time (s) over which its velocities are averaged. Any body gaining more
+// than 0.025 m/s^2 is caught within the 0.5 s sleep delay (the slowest
+// slider of the engine's tests gains 0.049 m/s^2; a body tipping over at
+// a rad/s^2 gains a times its radius of gyration); the flicker of dominoes
+// lying in a pile (back and forth at up to 7 mm/s) averages out to about a
+// millimetre a second.
 constexpr btScalar kSpeedUp = 0.01f;
-constexpr btScalar kTurnUp = 0.015f;
 constexpr btScalar kSpeedUpWindow = 0.1f;
+// The windows over which the lowest averaged motion is kept: 0.5 s, the
+// sleep delay (engine/shared/SleepSettings.h).
+constexpr int kSpeedUpWindows = 5;

@@ -181,34 +181,49 @@ TEST(TorqueFreeTurn, KeepsTheAngularMomentumThroughIntegration) {
 }
 
 // A body slower than its sleep thresholds: its timer runs (Bullet's stage
-// adds h each sub-step); it restarts only while the body's averaged motion
-// speeds up or turns faster by more than kSpeedUp or kTurnUp over the
-// lowest of its slow spell, so a body at rest, slowing down or going back
-// and forth in a pile still falls asleep.
+// adds h each sub-step); it restarts only while the body's averaged motion,
+// sqrt(v.v + w.I w / m), rises by more than kSpeedUp over its lowest within
+// the last sleep delay, so a body at rest, slowing down, going back and forth
+// in a pile or gaining too slowly to matter still falls asleep.
 TEST(SpeedingUpStage, RestartsTheSleepTimerOnlyWhileTheBodySpeedsUp) {
     const btScalar h = btScalar(1.0 / 240);
     using Velocity = btVector3 (*)(int subStep);  // m/s or rad/s
     const Velocity none = [](int) { return btVector3(0, 0, 0); };
+    const btVector3 unitGyration(1, 1, 1);         // kg m^2 for 1 kg: radius of gyration 1 m
+    const btVector3 ball(0.081f, 0.081f, 0.081f);  // 1 kg, radius 0.45 m: radius of gyration 0.28 m
     struct Case {
         const char* what;
+        btVector3 moments;
         Velocity linear, angular;
-        bool restarted;  // within a quarter of a second
+        int subSteps;
+        bool restarted;
     };
     const Case cases[] = {
-        {"at rest", none, none, false},
-        {"slowing down", [](int i) { return btVector3(0.08f - 0.001f * btScalar(i), 0, 0); }, none, false},
-        {"going back and forth at 7 mm/s", [](int i) { return btVector3(i % 2 ? 0.007f : -0.007f, 0, 0); }, none,
+        {"at rest", unitGyration, none, none, 60, false},
+        {"slowing down", unitGyration, [](int i) { return btVector3(0.08f - 0.001f * btScalar(i), 0, 0); }, none, 60,
          false},
-        {"sliding off at 0.147 m/s^2", [](int i) { return btVector3(0.147f * btScalar(i) / 240, 0, 0); }, none, true},
-        {"tipping over at 0.2 rad/s^2", none, [](int i) { return btVector3(0, 0, 0.2f * btScalar(i) / 240); }, true},
+        {"going back and forth at 7 mm/s", unitGyration,
+         [](int i) { return btVector3(i % 2 ? 0.007f : -0.007f, 0, 0); }, none, 60, false},
+        {"sliding off at 0.147 m/s^2", unitGyration, [](int i) { return btVector3(0.147f * btScalar(i) / 240, 0, 0); },
+         none, 60, true},
+        {"tipping over at 0.2 rad/s^2", unitGyration, none,
+         [](int i) { return btVector3(0, 0, 0.2f * btScalar(i) / 240); }, 60, true},
+        // The spin of a ball in a pile, 0.02 rad/s and then 0.05: 2.5 mJ/kg
+        // more, 8.5 mm/s at its radius of gyration.
+        {"a ball spinning 0.03 rad/s faster", ball, none,
+         [](int i) { return btVector3(0, i < 120 ? 0.02f : 0.05f, 0); }, 480, false},
+        // 2.5 mm/s within any sleep delay: at a tenth of what the rule catches,
+        // for six delays.
+        {"gaining 0.005 m/s^2 for 3 s", unitGyration, [](int i) { return btVector3(0.005f * btScalar(i) / 240, 0, 0); },
+         none, 720, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto body = SpinningBody(btVector3(1, 1, 1), btQuaternion::getIdentity(), btVector3(0, 0, 0));
+        auto body = SpinningBody(c.moments, btQuaternion::getIdentity(), btVector3(0, 0, 0));
         SlowSpell spell;
         btScalar timer = 0;  // s, as Bullet's stage leaves it
         bool restarted = false;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < c.subSteps; ++i) {
             body->setLinearVelocity(c.linear(i));
             body->setAngularVelocity(c.angular(i));
             body->setDeactivationTime(timer += h);
