@@ -10,14 +10,14 @@
 // point back:
 // - bullet/DynamicsWorld (btDiscreteDynamicsWorld): the protected stages of
 //   stepSimulation (saveKinematicState, createPredictiveContactsInternal,
-//   performDiscreteCollisionDetection, calculateSimulationIslands,
-//   integrateTransforms, updateActivationState) can be called one by one;
-//   m_nonStaticRigidBodies, m_predictiveManifolds and m_constraints list
-//   what they say; the island manager with setSplitIslands(false) still
-//   decides sleep in buildIslands; a sleeping body's velocities are zero
-//   (updateActivationState), so the predicted motion of our own and the box
-//   update (setForceUpdateAllAabbs(false)) can leave it out; the box update
-//   widens a dynamic body's box over its interpolation transform, and
+//   performDiscreteCollisionDetection, integrateTransforms,
+//   updateActivationState) can be called one by one; m_nonStaticRigidBodies,
+//   m_predictiveManifolds and m_constraints list what they say; nothing
+//   Bullet runs reads the island tags (step/Islands) but its island manager
+//   and its solver, which are never called; a sleeping body's velocities
+//   are zero (updateActivationState), so the predicted motion of our own and
+//   the box update (setForceUpdateAllAabbs(false)) can leave it out; the box
+//   update widens a dynamic body's box over its interpolation transform, and
 //   createPredictiveContactsInternal and integrateTransforms predict the
 //   poses they need themselves, so a slow body's interpolation transform
 //   may be its pose.
@@ -51,6 +51,12 @@
 // - step/AngularMomentum and solver/SolverBodies (integrateTransforms):
 //   turns a body by its angular velocity held for the sub-step, and changes
 //   no velocity (the relax passes read the velocities back after it).
+// - step/Islands (btCollisionObject, the broad phase's pair cache): an
+//   object's world array index is its place in the collision object array;
+//   a pair's proxies hold their collision objects; updateActivationState leaves a body that wishes
+//   to sleep ACTIVE_TAG until its timer passes the sleep delay, then
+//   WANTS_DEACTIVATION; setActivationState and activate leave
+//   DISABLE_DEACTIVATION alone.
 // - step/SpeedingUp (btRigidBody, updateActivationState): the deactivation
 //   time grows by the sub-step while the body is slower than its thresholds
 //   and is zero otherwise; WANTS_DEACTIVATION, set there, is what the next

@@ -1,6 +1,5 @@
 #include "bullet/DynamicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
@@ -9,9 +8,6 @@
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                              btCollisionConfiguration* collisionConfiguration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, nullptr, collisionConfiguration) {
-    // The island manager then only decides sleeping: it no longer lists each
-    // island's manifolds for a sort the engine's solver does not need.
-    m_islandManager->setSplitIslands(false);
     setForceUpdateAllAabbs(false);
 }
 
@@ -45,8 +41,6 @@ void DynamicsWorld::findSweptContacts(btScalar h) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
     if (fastBodies.size() > 0) createPredictiveContactsInternal(&fastBodies[0], fastBodies.size(), h);
 }
-
-void DynamicsWorld::settleIslands() { m_islandManager->buildIslands(m_dispatcher1, this); }
 
 void DynamicsWorld::gatherAwakeConstraints(btAlignedObjectArray<btTypedConstraint*>& out) const {
     out.resize(0);

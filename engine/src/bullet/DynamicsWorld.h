@@ -4,13 +4,11 @@
 // reorganised; what they compute stays the same. Relies on Bullet's
 // protected stages and fields: bullet/BulletContract.h.
 //
-// Islands. Bullet sorts every contact manifold by island before each sub-step's
-// solve, so that it can hand the islands to its solver one batch at a time.
-// The engine's solver (solver/) does not need islands apart: bodies of two
-// islands share no row. So this world lets Bullet decide which islands sleep
-// (and which kinematic contacts wake their partners), and the engine solves
-// the bodies, contacts and joints of every awake island together. Bullet's
-// own solver, which its world makes when given none, is never called.
+// Islands. Bullet finds islands and hands them to its solver one at a time.
+// The engine finds its own (step/Islands.h), decides which of them sleep,
+// and solves the bodies, contacts and joints of every awake island together
+// (solver/): bodies of two islands share no row. Bullet's island manager and
+// its own solver, which its world makes when given none, are never called.
 //
 // Continuous collision. Bullet predicts every awake body's pose each
 // sub-step to find the few that move farther than their continuous-collision
@@ -52,18 +50,13 @@ public:
     // bodies' boxes are brought up to date: a sleeping body stands still,
     // and every pose the program sets updates its box at once (Actor).
     void findContacts() { performDiscreteCollisionDetection(); }
-    // The islands of touching and jointed bodies, which sleep and wake together.
-    void findIslands() { calculateSimulationIslands(); }
-    // Whole islands fall asleep or wake together, and awake kinematic bodies
-    // wake what they touch.
-    void settleIslands();
     // The joints' constraints of the awake islands, for the velocity solver.
     void gatherAwakeConstraints(btAlignedObjectArray<btTypedConstraint*>& out) const;
     // New poses from the solved velocities; a body under continuous
     // collision stops at its first hit.
     void integrate(btScalar h) { integrateTransforms(h); }
-    // Sleep timers: a body slower than its thresholds for long enough, with
-    // every body of its island, falls asleep.
+    // Sleep timers: a body slower than its thresholds for long enough wishes
+    // to sleep; its island sleeps once all of its bodies do (step/Islands.h).
     void updateSleep(btScalar h) { updateActivationState(h); }
 
 private:

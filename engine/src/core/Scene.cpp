@@ -136,7 +136,7 @@ void Scene::simulate(NxReal elapsedTime) {
     lastSubSteps = count;
     if (count == 0) return;  // forces stay pending for the next call
     for (NxU32 i = 0; i < count; ++i)
-        RunSubStep({*dynamicsWorld, *dispatcher, solver, momentum, actors, joints, h, i, count});
+        RunSubStep({*dynamicsWorld, *dispatcher, islands, solver, momentum, actors, joints, h, i, count});
     for (auto& a : actors) a->finishSimulate();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/NxScene.h"
 #include "solver/Solver.h"
 #include "step/AngularMomentum.h"
+#include "step/Islands.h"
 
 class Actor;
 class Joint;
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<DynamicsWorld> dynamicsWorld;
+    Islands islands;           // the islands that sleep and wake together
     Solver solver;             // the velocity solver's bodies and constraints of the sub-step
     AngularMomentum momentum;  // the turned bodies' momentum, across integration
 

@@ -6,6 +6,7 @@
 #include "solver/Solver.h"
 #include "step/AngularMomentum.h"
 #include "step/ContactMaterials.h"
+#include "step/Islands.h"
 #include "step/MeshSmoothing.h"
 
 namespace {
@@ -33,8 +34,8 @@ void SweptContactMaterials(C c) {
     for (int i = 0; i < swept.size(); ++i) CombineSweptContactMaterials(*swept[i]);
 }
 void NarrowPhase(C c) { c.world.findContacts(); }
-void Islands(C c) { c.world.findIslands(); }
-void IslandSleep(C c) { c.world.settleIslands(); }
+void FindIslands(C c) { c.islands.find(c.world); }
+void IslandSleep(C c) { c.islands.settle(c.world); }
 void Prepare(C c) { c.solver.prepare(c.world, c.h); }
 void Forces(C c) { c.solver.integrateForces(); }
 void WarmStart(C c) { c.solver.warmStart(); }
@@ -85,10 +86,10 @@ constexpr Stage kStages[] = {
      "materials of the bodies' first shapes",            "swept points' friction and restitution"},
     {"narrow phase",            Whose::Bullet, NarrowPhase,
      "poses, broad-phase boxes",                         "manifolds: points, normals, separations"},
-    {"islands",                 Whose::Bullet, Islands,
-     "manifolds, joints",                                "island tags"},
-    {"island sleep",            Whose::Bullet, IslandSleep,
-     "island tags, sleep timers",                        "activation states: whole islands wake or sleep"},
+    {"islands",                 Whose::Engine, FindIslands,
+     "broad-phase pairs, swept manifolds, joints",       "island tags: bodies whose boxes overlap or that are jointed"},
+    {"island sleep",            Whose::Engine, IslandSleep,
+     "island tags, sleep timers, kinematic bodies' pairs", "activation states: whole islands wake or sleep"},
     {"prepare",                 Whose::Engine, Prepare,
      "awake bodies, manifolds, joints",                  "the solver's bodies, contact points and joint rows"},
     {"bounces",                 Whose::Engine, Bounces,

@@ -15,6 +15,7 @@
 class Actor;
 class AngularMomentum;
 class DynamicsWorld;
+class Islands;
 class Joint;
 class Solver;
 
@@ -22,6 +23,7 @@ class Solver;
 struct StepContext {
     DynamicsWorld& world;  // Bullet's world: bodies, manifolds, joints' constraints
     btDispatcher& dispatcher;
+    Islands& islands;                                   // the islands of the sub-step, which sleep together
     Solver& solver;                                     // the velocity solver's bodies and constraints
     AngularMomentum& momentum;                          // the turned bodies' momentum, kept across integration
     const std::vector<std::unique_ptr<Actor>>& actors;  // creation order
