@@ -37,14 +37,14 @@ void Islands::find(DynamicsWorld& world) {
     btOverlappingPairCache& pairs = *world.getPairCache();
     const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
     for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i, ++pair) {
-        const btCollisionObject& a = *static_cast<const btCollisionObject*>(pair->m_pProxy0->m_clientObject);
-        const btCollisionObject& b = *static_cast<const btCollisionObject*>(pair->m_pProxy1->m_clientObject);
+        btCollisionObject& a = *static_cast<btCollisionObject*>(pair->m_pProxy0->m_clientObject);
+        btCollisionObject& b = *static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject);
         if (a.mergesSimulationIslands() && b.mergesSimulationIslands()) {
             Join(parent, a, b);
         } else if (Moving(a) && Free(b)) {
-            touchedByMotion.push_back(const_cast<btCollisionObject*>(&b));
+            touchedByMotion.push_back(&b);
         } else if (Moving(b) && Free(a)) {
-            touchedByMotion.push_back(const_cast<btCollisionObject*>(&a));
+            touchedByMotion.push_back(&a);
         }
     }
     const auto& swept = world.sweptManifolds();
