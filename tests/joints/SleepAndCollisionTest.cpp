@@ -70,6 +70,19 @@ TEST(JointSleep, MovingKinematicPartnerWakesAStillOneDoesNot) {
     EXPECT_LT(WorldPoint(bob, NxVec3(0, 1, 0)).distance(NxVec3(0.5f, 5, 0)), 5e-3f);
 }
 
+// A still kinematic partner near enough for the two bodies' broad-phase
+// boxes to overlap (collision between them off, as for any joint by
+// default): it must not keep its sleeping partner awake either.
+TEST(JointSleep, AStillKinematicPartnerCloseByLetsItSleep) {
+    TestWorld w{ForJoints()};
+    NxActor* hub = w.sphere(NxVec3(0, 5, 0), 0.2f, 100);
+    hub->raiseBodyFlag(NX_BF_KINEMATIC);
+    NxActor* bob = w.box(NxVec3(0, 4.6f, 0), NxVec3(0.15f, 0.15f, 0.15f), 100);  // 5 cm below the hub
+    ASSERT_NE(CreateRevoluteJoint(hub, bob, NxVec3(0, 5, 0), NxVec3(0, 0, 1)), nullptr);
+    w.run(2);
+    EXPECT_TRUE(bob->isSleeping());
+}
+
 struct CollisionCase {
     const char* name;
     bool staticPartner;

@@ -53,7 +53,9 @@
 //   no velocity (the relax passes read the velocities back after it).
 // - step/Islands (btCollisionObject, the broad phase's pair cache): an
 //   object's world array index is its place in the collision object array;
-//   a pair's proxies hold their collision objects; updateActivationState leaves a body that wishes
+//   a pair's proxies hold their collision objects, and its m_algorithm is
+//   null while the narrow phase passes it by (needsCollision false, as for a
+//   joint's two bodies with collision off); updateActivationState leaves a body that wishes
 //   to sleep ACTIVE_TAG until its timer passes the sleep delay, then
 //   WANTS_DEACTIVATION; setActivationState and activate leave
 //   DISABLE_DEACTIVATION alone.

@@ -41,6 +41,8 @@ void Islands::find(DynamicsWorld& world) {
         btCollisionObject& b = *static_cast<btCollisionObject*>(pair->m_pProxy1->m_clientObject);
         if (a.mergesSimulationIslands() && b.mergesSimulationIslands()) {
             Join(parent, a, b);
+        } else if (!pair->m_algorithm) {
+            continue;  // a pair the narrow phase passes by: a joint's two bodies with collision off
         } else if (Moving(a) && Free(b)) {
             touchedByMotion.push_back(&b);
         } else if (Moving(b) && Free(a)) {

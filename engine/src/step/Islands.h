@@ -16,10 +16,10 @@
 // An island sleeps when all of its bodies wish to (Bullet's sleep timers:
 // none is ACTIVE_TAG or DISABLE_DEACTIVATION); otherwise its sleeping bodies
 // wake, their timers at zero. An awake kinematic body with contact response
-// wakes the free bodies whose boxes overlap its own (Bullet woke those whose
-// pair has a manifold: the same, but for a body jointed to the kinematic one
-// with collision between them off, which its joint wakes as well when the
-// kinematic body moves). What it assumes of Bullet: bullet/BulletContract.h.
+// wakes the free bodies whose boxes overlap its own and whose pair with it
+// the narrow phase tests (not a body jointed to it with collision between
+// them off: its joint wakes it when the kinematic body moves). What it
+// assumes of Bullet: bullet/BulletContract.h.
 #pragma once
 
 #include <vector>
