@@ -146,4 +146,50 @@ TEST(Collision, BoxesClosingFastMeetAtTheirFaces) {
     }
 }
 
+// The two boxes on one rope again, each rope tied 2 m above its box's
+// centre and the cube's rope 8 degrees off the vertical, as a box swinging
+// on it has it: the cube, tilted as it swings, rises under one edge of the
+// falling box, the two closing at 18 m/s. The blow on the cube's corner,
+// with the rope holding its tie point, spins the cube at 20 to 56 rad/s, and
+// the rope pulls it back up into the box. Its contacts must follow it while
+// it turns. Kept only within 2 cm, they were dropped as the spin carried the
+// corner away, and the rope drove the cube back in before they were found
+// again: 6.3 cm deep at a tilt of 17 degrees. The bound is the 1 cm of the
+// faces above and half a centimetre for the turn: a corner 0.69 m from the
+// centre turning at 50 rad/s leaves the straight line along which the solve
+// moves it by up to 1.5 cm within a sub-step.
+TEST(Collision, ACubeSpunByTheBlowKeepsItsContacts) {
+    for (float tilt : {-25.0f, -20.0f, -17.0f, -12.0f, -8.0f, 0.0f, 8.0f, 17.0f}) {  // degrees about z
+        for (float gap : {0.0f, 0.01f, 0.02f, 0.03f, 0.045f, 0.06f}) {  // m: moves the meeting within a sub-step
+            SCOPED_TRACE(testing::Message() << "tilt " << tilt << " degrees, " << gap << " m further apart");
+            TestWorld w({.ground = false, .gravity = NxVec3(0, 0, 0)});
+            const NxVec3 halfLight(0.4f, 0.4f, 0.4f), halfHeavy(1, 1.5f, 1);
+            NxActor* light = w.box(NxVec3(0.38f, 0, 0), halfLight, 80);  // 22 cm under the box's edge
+            light->setGlobalOrientationQuat(NxQuat(tilt, NxVec3(0, 0, 1)));
+            NxActor* heavy = w.box(NxVec3(-0.8f, 3 + gap, 0), halfHeavy, 80);
+            NxPulleyJointDesc d;
+            d.actor[0] = light;
+            d.actor[1] = heavy;
+            d.localAnchor[0] = d.localAnchor[1] = NxVec3(0, 2, 0);
+            d.pulley[0] = NxVec3(2.88f, 20, 0);
+            d.pulley[1] = NxVec3(-0.8f, 20, 0);
+            const NxVec3 tie = light->getGlobalPose() * d.localAnchor[0];
+            d.distance = tie.distance(d.pulley[0]) + 15 - gap;  // taut
+            d.flags = NX_PJF_IS_RIGID;
+            d.jointFlags |= NX_JF_COLLISION_ENABLED;
+            ASSERT_NE(w.scene->createJoint(d), nullptr);
+            light->setLinearVelocity(NxVec3(-2.2f, 9.2f, 0));
+            heavy->setLinearVelocity(NxVec3(0, -9.2f, 0));
+            float deepest = 0;
+            for (int subStep = 0; subStep < 120; ++subStep) {
+                w.scene->simulate(kSubStep);
+                w.scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+                deepest = std::max({deepest, CornerDepth(*light, halfLight, *heavy, halfHeavy),
+                                    CornerDepth(*heavy, halfHeavy, *light, halfLight)});
+            }
+            EXPECT_LT(deepest, 0.015f);
+        }
+    }
+}
+
 }  // namespace

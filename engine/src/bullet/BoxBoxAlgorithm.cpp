@@ -22,12 +22,24 @@ constexpr btScalar kSpeculativeDistance = 0.02f;
 constexpr btScalar kMostSpeculativeDistance = 0.25f;
 
 // A box's centre's velocity (m/s); static objects do not move. (Spin is
-// left out: a contact point's gap closes along a straight line in the
-// solve, and a paddle's corner sweeping past a wall at 16 m/s would find
-// points that never meet it, and be stopped by them.)
+// left out of a meeting: a contact point's gap closes along a straight line
+// in the solve, and a paddle's corner sweeping past a wall at 16 m/s would
+// find points that never meet it, and be stopped by them.)
 btVector3 CentreVelocity(const btCollisionObject& o) {
     const btRigidBody* body = btRigidBody::upcast(&o);
     return body ? body->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
+// The fastest a box's corner moves about its centre (m/s: spin times the
+// half diagonal). Two boxes already touching keep their points within what
+// their spins add: a light box on a rope, struck at its corner by a heavy
+// one falling on the same rope, spun at 41 rad/s (its corners 12 cm a
+// sub-step), its points fell out of the 2 cm reach as the turn carried the
+// corner away, and the rope drove it 20 cm into the heavy box before they
+// were found again. Counted for every pair, the spins stopped the paddles.
+btScalar CornerSpeed(const btCollisionObject& o, const btVector3& half) {
+    const btRigidBody* body = btRigidBody::upcast(&o);
+    return body ? body->getAngularVelocity().length() * half.length() : btScalar(0);
 }
 
 // The nearest point of a box (half extents `half`, pose `pose`) to `p`.
@@ -86,7 +98,9 @@ public:
         const btVector3 halfA = boxA->getHalfExtentsWithMargin(), halfB = boxB->getHalfExtentsWithMargin();
         const btCollisionObject& objectA = *a->getCollisionObject();
         const btCollisionObject& objectB = *b->getCollisionObject();
-        const btScalar closing = (CentreVelocity(objectA) - CentreVelocity(objectB)).length();
+        btScalar closing = (CentreVelocity(objectA) - CentreVelocity(objectB)).length();
+        // In touch: points kept from the last sub-step, or overlapping now.
+        if (manifold->getNumContacts() > 0) closing += CornerSpeed(objectA, halfA) + CornerSpeed(objectB, halfB);
         const btScalar distance =
             btMin(btMax(kSpeculativeDistance, closing * info.m_timeStep), kMostSpeculativeDistance);
         // The manifold keeps points only within its threshold, which Bullet

@@ -9,7 +9,8 @@
 // the struck domino 3 degrees). UseSpeculativeBoxContacts adds, beside the
 // overlapping points, the points of the two boxes that are less than
 // kSpeculativeDistance apart (or as far as they can close within the
-// sub-step, when that is more), with their gap as a positive distance: the
+// sub-step, when that is more: with their corners' spin, for boxes already
+// in touch), with their gap as a positive distance: the
 // solver lets such a point close its gap within the sub-step and holds it
 // there, so the far end of the edge acts from the moment it arrives, as the
 // general convex query's points within the contact threshold do.
