@@ -50,29 +50,66 @@ btVector3 ClampToBox(const btVector3& p, const btTransform& pose, const btVector
     return pose * local;
 }
 
+// An overlap (m) below which two boxes count as touching, not overlapping:
+// a box resting on another sits within rounding of its face, and the test
+// on the real boxes reports its corners or not as the rounding falls.
+// Passing such corners on as overlaps changed which corners of a stack
+// carried it, and the graded 1:100 stack walked 11 cm.
+constexpr btScalar kRounding = 1e-4f;
+
+// The points Bullet's test on the real boxes reports, passed on and kept.
+class Reported final : public btDiscreteCollisionDetectorInterface::Result {
+public:
+    explicit Reported(btManifoldResult& out) : out(out) {}
+    void setShapeIdentifiersA(int part, int index) override { out.setShapeIdentifiersA(part, index); }
+    void setShapeIdentifiersB(int part, int index) override { out.setShapeIdentifiersB(part, index); }
+    void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB, btScalar depth) override {
+        out.addContactPoint(normalOnB, pointOnB, depth);
+        if (count < kMost) onB[count++] = pointOnB;
+    }
+    // Whether a reported point lies within `reach` (m) of `p`.
+    bool near(const btVector3& p, btScalar reach) const {
+        for (int i = 0; i < count; ++i)
+            if (onB[i].distance2(p) < reach * reach) return true;
+        return false;
+    }
+
+private:
+    static constexpr int kMost = 4;  // the test reports at most four
+    btManifoldResult& out;
+    btVector3 onB[kMost];
+    int count = 0;
+};
+
 // The points Bullet's test finds for the two boxes grown by half the
 // distance each, brought back onto the real boxes (the grown faces reach
 // half the distance beyond the real edges), and passed on when the real
-// boxes' points there are less than the distance apart and do not overlap
-// (the test on the real boxes reports those).
+// boxes' points there are less than the distance apart. Where the real
+// boxes overlap, a point is passed on unless the test on the real boxes
+// reported one within the distance of it: that test picks one separating
+// axis, and for boxes that only just touch it may report one end of an
+// edge and not the other. (A heavy box falling on the tilted end of a
+// seesaw's plank kept a point at one end of the edge; the blow twisted the
+// plank, and its other side, touching but left out, rose 9 cm into the box.)
 class Speculative final : public btDiscreteCollisionDetectorInterface::Result {
 public:
-    Speculative(btManifoldResult& out, btScalar distance, const btTransform& poseA, const btVector3& halfA,
-                const btTransform& poseB, const btVector3& halfB)
-        : out(out), distance(distance), poseA(poseA), halfA(halfA), poseB(poseB), halfB(halfB) {}
+    Speculative(btManifoldResult& out, btScalar distance, const Reported& reported, const btTransform& poseA,
+                const btVector3& halfA, const btTransform& poseB, const btVector3& halfB)
+        : out(out), distance(distance), reported(reported), poseA(poseA), halfA(halfA), poseB(poseB), halfB(halfB) {}
     void setShapeIdentifiersA(int, int) override {}
     void setShapeIdentifiersB(int, int) override {}
     void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB, btScalar depth) override {
         const btVector3 onB = ClampToBox(pointOnB - normalOnB * (distance / 2), poseB, halfB);
         const btVector3 onA = ClampToBox(pointOnB + normalOnB * (depth + distance / 2), poseA, halfA);
         const btScalar gap = (onA - onB).dot(normalOnB);  // < 0: the real boxes overlap there
-        if (gap <= 0 || gap >= distance) return;
+        if (gap >= distance || (gap <= 0 && (gap > -kRounding || reported.near(onB, distance)))) return;
         out.addContactPoint(normalOnB, onB, gap);
     }
 
 private:
     btManifoldResult& out;
     btScalar distance;
+    const Reported& reported;
     const btTransform& poseA;
     btVector3 halfA;
     const btTransform& poseB;
@@ -94,7 +131,8 @@ public:
         input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
         input.m_transformA = a->getWorldTransform();
         input.m_transformB = b->getWorldTransform();
-        btBoxBoxDetector(boxA, boxB).getClosestPoints(input, *result, nullptr);
+        Reported reported(*result);
+        btBoxBoxDetector(boxA, boxB).getClosestPoints(input, reported, nullptr);
         const btVector3 halfA = boxA->getHalfExtentsWithMargin(), halfB = boxB->getHalfExtentsWithMargin();
         const btCollisionObject& objectA = *a->getCollisionObject();
         const btCollisionObject& objectB = *b->getCollisionObject();
@@ -112,7 +150,7 @@ public:
         const btVector3 grow(distance / 2, distance / 2, distance / 2);
         const btBoxShape grownA(halfA + grow);
         const btBoxShape grownB(halfB + grow);
-        Speculative near(*result, distance, input.m_transformA, halfA, input.m_transformB, halfB);
+        Speculative near(*result, distance, reported, input.m_transformA, halfA, input.m_transformB, halfB);
         btBoxBoxDetector(&grownA, &grownB).getClosestPoints(input, near, nullptr);
         refresh(*result);
     }
