@@ -33,7 +33,10 @@
 //   CreateFunc::m_swapped; btManifoldResult::addContactPoint drops, and
 //   refreshContactPoints removes, points beyond the manifold's contact
 //   breaking threshold, which a pair test may raise on its own manifold
-//   (BoxBoxAlgorithm); btConvexConvexAlgorithm::CreateFunc's
+//   (BoxBoxAlgorithm); btBoxBoxDetector reports at most four points, each
+//   through the result's addContactPoint with its point on the second box
+//   (BoxBoxAlgorithm compares the grown boxes' points with them);
+//   btConvexConvexAlgorithm::CreateFunc's
 //   m_numPerturbationIterations and m_minimumPointsPerturbationThreshold;
 //   btConcaveShape::processAllTriangles hands a mesh's triangles in its
 //   frame, and a point reported with the result's wrapper and shape
