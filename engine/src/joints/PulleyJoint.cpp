@@ -5,7 +5,9 @@
 // only pull) otherwise, and a second row for the motor. Like the locked
 // axes of the other kinds (LockedAxes), the rope's row aims at its length
 // at the end of the sub-step, and the joint position stage takes back what
-// is left of a stretch.
+// is left of a stretch. A standing error (a pulley built off its length) is
+// the row's alone to take back, in the solve with the contacts: the position
+// stage moves bodies without seeing them.
 #include "bullet/BodyQueries.h"
 #include "joints/Joint.h"
 #include "joints/Rows.h"
@@ -72,7 +74,9 @@ public:
             angle > btScalar(1e-3) ? (1 - btSqrt(1 - angle * angle)) / (btSqrt(1 + angle * angle) - 1) : btScalar(1);
         const btScalar drift = scale * (ropeAt(ahead[0], ahead[1]).length - now.length - h * turnRate);
         const btScalar C = now.length - length;
+        aim = C - btClamped(C, -kCorrectionSpeed * h, kCorrectionSpeed * h);
         if (!rigid && C < 0) {
+            aim = 0;
             row.target(-(C + drift) * info->fps, -SIMD_INFINITY, 0);  // slack: may close the gap
         } else {
             // A length error is taken back at the scene's error-reduction
@@ -106,9 +110,12 @@ public:
     btScalar getParam(int, int) const override { return 0; }
 
     // The joint's position pass: a stretched rope (or a rigid pulley off its
-    // length) is brought back towards its length by moving the free, awake
-    // bodies' centres along their ropes, shared by inverse mass, by at most
-    // kCorrectionSpeed h per sub-step.
+    // length) is brought back to the error the row aimed at by moving the
+    // free, awake bodies' centres along their ropes, shared by inverse mass,
+    // by at most kCorrectionSpeed h per pass. The pass leaves alone what the
+    // row is taking back: done here as well, the light box of the machine's
+    // pulley, woken by the last domino leaning on it, was moved down 8 mm a
+    // sub-step unseen by the contacts and kept the domino 1 cm inside it.
     void correctPositions(btScalar h) {
         btRigidBody* b[2] = {const_cast<btRigidBody*>(&getRigidBodyA()), const_cast<btRigidBody*>(&getRigidBodyB())};
         btScalar w[2];
@@ -116,9 +123,11 @@ public:
         const btScalar k = w[0] + ratio * ratio * w[1];
         if (k <= 0) return;
         const Rope now = ropeAt(b[0]->getWorldTransform(), b[1]->getWorldTransform());
-        btScalar C = now.length - length;
-        if (!rigid && C <= 0) return;
-        C = btClamped(C, -kCorrectionSpeed * h, kCorrectionSpeed * h);
+        const btScalar error = now.length - length;
+        if (!rigid && error <= 0) return;
+        const btScalar C = btClamped(error - btClamped(error, btMin(aim, btScalar(0)), btMax(aim, btScalar(0))),
+                                     -kCorrectionSpeed * h, kCorrectionSpeed * h);
+        if (C == 0) return;
         for (int i = 0; i < 2; ++i) {
             if (w[i] <= 0) continue;
             btTransform t = b[i]->getWorldTransform();
@@ -154,6 +163,9 @@ private:
     btVector3 pulley[2];      // world (m)
     btVector3 hangDirection;  // world, unit
     btScalar length, ratio, stiffness;
+    // The rope's error the row aims at for the end of the sub-step (m): its
+    // error at the start less at most kCorrectionSpeed h, 0 for a slack rope.
+    btScalar aim = 0;
     bool rigid, motorOn;
     NxMotorDesc motor;
 };
