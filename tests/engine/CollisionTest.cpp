@@ -1,5 +1,6 @@
 // Collisions where momentum and energy are the whole story: Newton's cradle,
-// a body driven into a wall by a force of any size, and boxes meeting fast.
+// a body driven into a wall by a force of any size, boxes meeting fast, and
+// a sphere at a box's edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,3 +194,37 @@ TEST(Collision, ACubeSpunByTheBlowKeepsItsContacts) {
 }
 
 }  // namespace
+
+// A sphere rolled on the ground at the corner of a static box (a wall's
+// end), from 20 to 70 degrees off its side face: its surface may touch the
+// box's vertical edge, never pass it. The box has sharp edges, as the boxes
+// meet each other; a test that rounds them by the 4 cm collision margin
+// lets the sphere 4 (sqrt 2 - 1) = 1.7 cm into the real edge. The bound,
+// 1 mm, is what a resting contact is allowed.
+TEST(Collision, ASphereRolledAtABoxsEdgeStaysOutsideIt) {
+    for (float angle : {20.0f, 45.0f, 70.0f}) {
+        for (float speed : {0.2f, 1.0f, 3.0f}) {
+            SCOPED_TRACE(testing::Message() << angle << " degrees, " << speed << " m/s");
+            TestWorld w;
+            const NxVec3 half(2, 1, 0.4f);  // the edge along y at x = 2, z = 0.4
+            w.box(NxVec3(0, 1, 0), half, 0);
+            constexpr float kRadius = 0.45f;  // the thrown sphere's size
+            const float a = angle * NxPi / 180;
+            // Start 0.3 m clear of the edge, rolling straight at it.
+            const NxVec3 out(std::cos(a), 0, std::sin(a));
+            const NxVec3 edge(2, kRadius, 0.4f);
+            NxActor* ball = w.sphere(edge + out * (kRadius + 0.3f), kRadius, 1000);
+            ball->setLinearVelocity(-out * speed);
+            float deepest = 0;  // m
+            for (int f = 0; f < 90; ++f) {
+                w.step();
+                const NxVec3 c = ball->getGlobalPosition() - NxVec3(0, 1, 0);
+                const NxVec3 nearest(std::clamp(c.x, -half.x, half.x), std::clamp(c.y, -half.y, half.y),
+                                     std::clamp(c.z, -half.z, half.z));
+                const bool inside = nearest.x == c.x && nearest.y == c.y && nearest.z == c.z;
+                deepest = std::max(deepest, inside ? kRadius : kRadius - (c - nearest).magnitude());
+            }
+            EXPECT_LT(deepest, 1e-3f);
+        }
+    }
+}

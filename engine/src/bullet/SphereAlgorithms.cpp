@@ -1,7 +1,6 @@
 #include "bullet/SphereAlgorithms.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include "bullet/ManifoldAlgorithm.h"
 
@@ -31,17 +30,54 @@ public:
     }
 };
 
+// A sphere against a box: one contact point, the box's nearest to the
+// centre (along the nearest face's normal when the centre is inside).
+class SphereBoxAlgorithm final : public TwoKindAlgorithm {
+public:
+    using TwoKindAlgorithm::TwoKindAlgorithm;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* sphereWrap = firstKind(body0, body1);
+        const btCollisionObjectWrapper* boxWrap = secondKind(body0, body1);
+        const btScalar radius = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape())->getRadius();
+        const btVector3 half = static_cast<const btBoxShape*>(boxWrap->getCollisionShape())->getHalfExtentsWithMargin();
+        const btTransform& boxPose = boxWrap->getWorldTransform();
+        const btVector3 centre = boxPose.invXform(sphereWrap->getWorldTransform().getOrigin());  // box frame
+
+        btVector3 onBox = centre;  // box frame
+        onBox.setMax(-half);
+        onBox.setMin(half);
+        btVector3 normal;   // box frame, from the box towards the sphere
+        btScalar distance;  // m: between the surfaces, < 0 an overlap
+        const btScalar outside = (centre - onBox).length();
+        if (outside > 0) {
+            normal = (centre - onBox) / outside;
+            distance = outside - radius;
+        } else {
+            // Inside: out through the nearest face.
+            int axis = 0;
+            btScalar least = BT_LARGE_FLOAT;
+            for (int i = 0; i < 3; ++i) {
+                const btScalar depth = half[i] - btFabs(centre[i]);
+                if (depth < least) least = depth, axis = i;
+            }
+            const btScalar side = centre[axis] < 0 ? btScalar(-1) : btScalar(1);
+            normal.setZero();
+            normal[axis] = side;
+            onBox[axis] = side * half[axis];
+            distance = -least - radius;
+        }
+        result->setPersistentManifold(manifold);
+        if (distance < manifold->getContactBreakingThreshold())
+            result->addContactPoint(boxPose.getBasis() * normal, boxPose * onBox, distance);
+        refresh(*result);
+    }
+};
+
 }  // namespace
 
 void UseDirectSphereContacts(btCollisionDispatcher& dispatcher) {
-    // Process-wide, like Bullet's own creation functions.
-    static btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
-    static btSphereBoxCollisionAlgorithm::CreateFunc boxSphere = [] {
-        btSphereBoxCollisionAlgorithm::CreateFunc f;
-        f.m_swapped = true;
-        return f;
-    }();
-    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    RegisterBothOrders<SphereBoxAlgorithm>(dispatcher, SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
     RegisterBothOrders<SpherePlaneAlgorithm>(dispatcher, SPHERE_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE);
 }
