@@ -283,36 +283,45 @@ TEST(Pulley, MotorDrivesTheRopeAtItsStrengthUpToItsTarget) {
 
 // A rigid pulley built 0.3 m longer than its ropes pushes its bodies apart
 // until they hang at its length, taking the error back at 1 m/s. The push
-// meets the bodies' contacts like any other force: box 1, resting on the
-// ground, stays on it (a resting box overlaps the ground by well under a
-// millimetre), and box 2, hanging, is lowered until the rope is at its
-// length. (Moved by the joint's position pass as well, unseen by the
-// contacts, box 1 went 2 cm into the ground.)
+// meets the bodies' contacts like any other force: a box resting on the
+// ground stays on it (a resting box overlaps the ground by well under a
+// millimetre). With box 2 hanging, box 2 is lowered until the rope is at
+// its length (moved by the joint's position pass as well, unseen by the
+// contacts, box 1 went 2 cm into the ground); with both on the ground the
+// rope stays off its length (the row's correction, given the last word
+// over the contacts, drove both boxes 15 cm into the ground).
 TEST(Pulley, BuiltOffItsLengthComesToItWithoutPushingIntoTheGround) {
-    TestWorld w{ForJoints()};
-    w.groundPlane();
-    const float half = 0.1f;  // m
-    NxActor* b1 = w.box(NxVec3(-1, half, 0), NxVec3(half, half, half), 1000);
-    NxActor* b2 = w.box(NxVec3(1, 2, 0), NxVec3(half, half, half), 1000);
-    NxPulleyJointDesc d;
-    d.actor[0] = b1;
-    d.actor[1] = b2;
-    d.pulley[0] = NxVec3(-1, 6, 0);
-    d.pulley[1] = NxVec3(1, 6, 0);
-    const float off = 0.3f;  // m
-    d.distance = (6 - half) + (6 - 2) + off;
-    d.flags = NX_PJF_IS_RIGID;
-    ASSERT_NE(w.scene->createJoint(d), nullptr);
+    struct Case {
+        const char* name;
+        float height2;  // m: box 2's centre (0.1: resting on the ground)
+        float error;    // m: the rope's error after 1 s
+    };
+    const float half = 0.1f, off = 0.3f;  // m
+    for (const Case& c : {Case{"box 2 hanging", 2, 0}, Case{"both boxes on the ground", half, -off}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld w{ForJoints()};
+        w.groundPlane();
+        NxActor* b1 = w.box(NxVec3(-1, half, 0), NxVec3(half, half, half), 1000);
+        NxActor* b2 = w.box(NxVec3(1, c.height2, 0), NxVec3(half, half, half), 1000);
+        NxPulleyJointDesc d;
+        d.actor[0] = b1;
+        d.actor[1] = b2;
+        d.pulley[0] = NxVec3(-1, 6, 0);
+        d.pulley[1] = NxVec3(1, 6, 0);
+        d.distance = (6 - half) + (6 - c.height2) + off;
+        d.flags = NX_PJF_IS_RIGID;
+        ASSERT_NE(w.scene->createJoint(d), nullptr);
 
-    float deepest = 0;  // m: how far box 1 went into the ground
-    for (int f = 0; f < 60; ++f) {
-        w.step();
-        deepest = std::max(deepest, half - b1->getGlobalPosition().y);
+        float deepest = 0;  // m: how far either box went into the ground
+        for (int f = 0; f < 60; ++f) {
+            w.step();
+            for (NxActor* b : {b1, b2}) deepest = std::max(deepest, half - b->getGlobalPosition().y);
+        }
+        EXPECT_LT(deepest, 1e-3f);
+        // 0.3 m at 1 m/s is taken back within 0.3 s; after 1 s the rope is
+        // within the 1 mm the Atwood machines hold it to.
+        const float error =
+            b1->getGlobalPosition().distance(d.pulley[0]) + b2->getGlobalPosition().distance(d.pulley[1]) - d.distance;
+        EXPECT_NEAR(error, c.error, 1e-3f);
     }
-    EXPECT_LT(deepest, 1e-3f);
-    // 0.3 m at 1 m/s is taken back within 0.3 s; after 1 s the rope is at
-    // its length within the 1 mm the Atwood machines hold.
-    const float error =
-        b1->getGlobalPosition().distance(d.pulley[0]) + b2->getGlobalPosition().distance(d.pulley[1]) - d.distance;
-    EXPECT_NEAR(error, 0, 1e-3f);
 }

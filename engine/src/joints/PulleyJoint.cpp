@@ -6,11 +6,12 @@
 // axes of the other kinds (LockedAxes), the rope's row aims at its length
 // at the end of the sub-step, and the joint position stage takes back what
 // is left of a stretch. A standing error (a pulley built off its length) is
-// the row's alone to take back, in the solve with the contacts: the position
-// stage moves bodies without seeing them.
+// the row's alone to take back, in the solve with the contacts and only as
+// far as they allow: the position stage moves bodies without seeing them.
 #include "bullet/BodyQueries.h"
 #include "joints/Joint.h"
 #include "joints/Rows.h"
+#include "solver/JointRows.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 // instead of jerking its bodies.
 constexpr btScalar kCorrectionSpeed = 1.0f;
 
-class PulleyRope final : public btTypedConstraint {
+class PulleyRope final : public btTypedConstraint, public CorrectingRows {
 public:
     PulleyRope(const Joint& joint, const NxPulleyJointDesc& d)
         : btTypedConstraint(MAX_CONSTRAINT_TYPE, joint.body(0), joint.body(1)),
@@ -74,16 +75,17 @@ public:
             angle > btScalar(1e-3) ? (1 - btSqrt(1 - angle * angle)) / (btSqrt(1 + angle * angle) - 1) : btScalar(1);
         const btScalar drift = scale * (ropeAt(ahead[0], ahead[1]).length - now.length - h * turnRate);
         const btScalar C = now.length - length;
-        aim = C - btClamped(C, -kCorrectionSpeed * h, kCorrectionSpeed * h);
+        aim = btFabs(C) > kCorrectionSpeed * h ? C : 0;
         if (!rigid && C < 0) {
             aim = 0;
+            correcting = 0;
             row.target(-(C + drift) * info->fps, -SIMD_INFINITY, 0);  // slack: may close the gap
         } else {
             // A length error is taken back at the scene's error-reduction
-            // rate, but never faster than kCorrectionSpeed.
-            const btScalar correction =
-                btClamped(-C * info->fps * info->erp * stiffness, -kCorrectionSpeed, kCorrectionSpeed);
-            row.target(correction - drift * info->fps, -SIMD_INFINITY, rigid ? SIMD_INFINITY : 0);
+            // rate, but never faster than kCorrectionSpeed, and only as far as
+            // the contacts allow (CorrectingRows).
+            correcting = btClamped(-C * info->fps * info->erp * stiffness, -kCorrectionSpeed, kCorrectionSpeed);
+            row.target(correcting - drift * info->fps, -SIMD_INFINITY, rigid ? SIMD_INFINITY : 0);
         }
 
         if (!motorOn) return;
@@ -108,14 +110,16 @@ public:
 
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
+    btScalar correction(int row) const override { return row == 0 ? correcting : 0; }
 
     // The joint's position pass: a stretched rope (or a rigid pulley off its
-    // length) is brought back to the error the row aimed at by moving the
-    // free, awake bodies' centres along their ropes, shared by inverse mass,
-    // by at most kCorrectionSpeed h per pass. The pass leaves alone what the
-    // row is taking back: done here as well, the light box of the machine's
-    // pulley, woken by the last domino leaning on it, was moved down 8 mm a
-    // sub-step unseen by the contacts and kept the domino 1 cm inside it.
+    // length) is brought back to its length, or to the standing error it
+    // started the sub-step with (`aim`), by moving the free, awake bodies'
+    // centres along their ropes, shared by inverse mass, by at most
+    // kCorrectionSpeed h per pass. A standing error taken back here as well,
+    // the light box of the machine's pulley, woken by the last domino
+    // leaning on it, was moved down 8 mm a sub-step unseen by the contacts
+    // and kept the domino 1 cm inside it.
     void correctPositions(btScalar h) {
         btRigidBody* b[2] = {const_cast<btRigidBody*>(&getRigidBodyA()), const_cast<btRigidBody*>(&getRigidBodyB())};
         btScalar w[2];
@@ -163,9 +167,12 @@ private:
     btVector3 pulley[2];      // world (m)
     btVector3 hangDirection;  // world, unit
     btScalar length, ratio, stiffness;
-    // The rope's error the row aims at for the end of the sub-step (m): its
-    // error at the start less at most kCorrectionSpeed h, 0 for a slack rope.
+    // The rope's error the position pass leaves (m): an error at the start
+    // of the sub-step larger than the row takes back in one (a standing
+    // error, the row's to take back), else 0; 0 for a slack rope.
     btScalar aim = 0;
+    // The rope's row's correction of its error (m/s), as getInfo2 last wrote it.
+    btScalar correcting = 0;
     bool rigid, motorOn;
     NxMotorDesc motor;
 };

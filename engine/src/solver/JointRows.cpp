@@ -35,6 +35,7 @@ void JointRows::prepare(btAlignedObjectArray<btTypedConstraint*>& constraints, c
         info.m_numIterations = 0;
         info.m_damping = 1;
         constraint.getInfo2(&info);
+        const auto* correcting = dynamic_cast<const CorrectingRows*>(&constraint);
 
         const int a = bodies.indexOf(&constraint.getRigidBodyA());
         const int b = bodies.indexOf(&constraint.getRigidBodyB());
@@ -42,7 +43,8 @@ void JointRows::prepare(btAlignedObjectArray<btTypedConstraint*>& constraints, c
         const SolverBody& bodyB = bodies[b];
         jointed[size_t(a)] = jointed[size_t(b)] = 1;
         jointed[0] = 0;
-        for (const Written& w : written) {
+        for (int i = 0; i < n; ++i) {
+            const Written& w = written[size_t(i)];
             Row r;
             r.a = a;
             r.b = b;
@@ -56,6 +58,7 @@ void JointRows::prepare(btAlignedObjectArray<btTypedConstraint*>& constraints, c
                                bodyB.inverseMass * r.linearB.length2() + r.angularB.dot(r.turnB);
             r.inverseK = k > SIMD_EPSILON ? 1 / k : 0;
             r.target = w.error;
+            r.correction = correcting ? correcting->correction(i) : 0;
             r.lower = w.lower;
             r.upper = w.upper;
             r.impulse = 0;
@@ -72,15 +75,20 @@ btScalar JointRows::Row::rate(const SolverBodies& bodies) const {
 }
 
 void JointRows::holdRates(const SolverBodies& bodies) {
-    for (Row& r : rows) r.target = r.rate(bodies);
+    for (Row& r : rows) r.target = r.rate(bodies), r.correction = 0;
 }
 
-bool JointRows::solve(SolverBodies& bodies, btScalar tolerance) {
+bool JointRows::solve(SolverBodies& bodies, btScalar tolerance, bool yielding) {
     btScalar change = 0, largest = 0;
     for (int i = 0; i < size(); ++i) {
         const Row& r = rows[size_t(i)];
         const btScalar rate = r.rate(bodies);
-        const btScalar total = btClamped(r.impulse + (r.target - rate) * r.inverseK, r.lower, r.upper);
+        btScalar goal = r.target;
+        if (yielding && r.correction != 0) {
+            const btScalar held = r.target - r.correction;  // the target without the correction
+            goal = btClamped(rate, btMin(r.target, held), btMax(r.target, held));
+        }
+        const btScalar total = btClamped(r.impulse + (goal - rate) * r.inverseK, r.lower, r.upper);
         const btScalar delta = total - r.impulse;
         applyImpulse(bodies, i, delta);
         change = btMax(change, btFabs(delta));

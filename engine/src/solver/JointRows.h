@@ -9,6 +9,18 @@
 
 #include "solver/SolverBodies.h"
 
+// A constraint of our own whose rows' targets include the correction of an
+// error, which the solver may give up where other constraints resist it.
+class CorrectingRows {
+public:
+    // The part of row `row`'s target, as getInfo2 last wrote it, that
+    // corrects an error (m/s or rad/s).
+    virtual btScalar correction(int row) const = 0;
+
+protected:
+    ~CorrectingRows() = default;
+};
+
 class JointRows {
 public:
     struct Row {
@@ -17,6 +29,7 @@ public:
         btVector3 linearB, angularB;  // and on b
         btVector3 turnA, turnB;       // the angular velocity a unit impulse gives each (world)
         btScalar target;              // J.v asked for (m/s or rad/s)
+        btScalar correction;          // the part of target that corrects an error (m/s or rad/s; see solve)
         btScalar lower, upper;        // bounds on the accumulated impulse (N s or N m s)
         btScalar inverseK;            // 1 / (J M^-1 J^T)
         btScalar impulse;             // accumulated over the sub-step
@@ -51,8 +64,13 @@ public:
                  btScalar erp);
     // One pass over every row. Returns whether the pass left every row's
     // impulse as it found it, within `tolerance` of the largest (a pass
-    // more would change nothing that matters).
-    bool solve(SolverBodies& bodies, btScalar tolerance);
+    // more would change nothing that matters). `yielding`: a row takes any
+    // rate between its target and its target less its correction, as it
+    // finds it:
+    // the passes that follow the contacts' keep a correction the contacts
+    // allowed and do not force one they refused (a rigid pulley built off
+    // its length would drive its bodies into the ground).
+    bool solve(SolverBodies& bodies, btScalar tolerance, bool yielding = false);
     // Per solver body, whether a row acts on it (entry 0, the static
     // world, never counts). Valid after prepare.
     const std::vector<char>& jointedBodies() const { return jointed; }

@@ -56,15 +56,15 @@ void Solver::solve() {
 void Solver::tail(bool useBias) {
     for (int j = 0; j < kJointTailPasses; ++j) {
         contacts.solveBesideJoints(bodies, joints, useBias);
-        if (joints.solve(bodies, kJointTolerance)) break;
+        if (joints.solve(bodies, kJointTolerance, true)) break;
     }
     contacts.solveUpwards(bodies, useBias);
-    solveJoints(kJointTailPasses);
+    solveJoints(kJointTailPasses, true);
 }
 
-void Solver::solveJoints(int mostPasses) {
+void Solver::solveJoints(int mostPasses, bool yielding) {
     for (int j = 0; j < mostPasses; ++j)
-        if (joints.solve(bodies, kJointTolerance)) break;
+        if (joints.solve(bodies, kJointTolerance, yielding)) break;
 }
 
 void Solver::relax() {

@@ -40,8 +40,9 @@ private:
     // After the passes over everything: the joints with the contacts beside
     // them, the pass from the ground up, the joints alone.
     void tail(bool useBias);
-    // Passes over the joints' rows until they settle, at most mostPasses.
-    void solveJoints(int mostPasses);
+    // Passes over the joints' rows until they settle, at most mostPasses;
+    // `yielding` as JointRows::solve.
+    void solveJoints(int mostPasses, bool yielding = false);
 
     SolverBodies bodies;
     ContactConstraints contacts;
